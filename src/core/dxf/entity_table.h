@@ -1,0 +1,71 @@
+// The drawing as read from the ENTITIES section: one record per entity in
+// file order, the TEXT strings, and the layer of the instructions title.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnolith {
+
+// A fixed-width text field: NULs until written, then the value cut or
+// padded with blanks to N characters.
+template <std::size_t N>
+struct FixedText {
+  std::array<char, N> chars{};
+
+  void Assign(std::string_view value) {
+    const std::size_t n = std::min(value.size(), N);
+    std::copy_n(value.begin(), n, chars.begin());
+    std::fill(chars.begin() + static_cast<std::ptrdiff_t>(n), chars.end(), ' ');
+  }
+  std::string_view View() const { return std::string_view(chars.data(), N); }
+  std::string Text() const { return std::string(View()); }
+  bool operator==(const FixedText&) const = default;
+};
+
+struct EntityRecord {
+  FixedText<10> EntityType;   // upper case, e.g. "POLYLINE  "
+  int TextIndex = 0;          // into EntityTextTable; 0 for no text
+  FixedText<114> Layer;       // upper case; vertices carry their polyline's layer
+  float X1 = 0, Y1 = 0;       // group 10/20, drawing units
+  float X2 = 0, Y2 = 0;       // group 11/21
+  float Z1 = 0, Z2 = 0;       // group 30/31
+  float Elevation = 0;        // group 38
+  float Thickness = 0;        // group 39, may be negative
+  float Value40 = 0;          // group 40 or 12: radius, width; SOLID third corner X
+  float Value41 = 0;          // group 41 or 13; SOLID fourth corner X
+  float Bulge = 0;            // group 42
+  float Angle50 = 0;          // group 50 or 22, degrees; SOLID third corner Y
+  float Angle51 = 0;          // group 51 or 23, degrees; SOLID fourth corner Y
+  std::int16_t Color = 0;     // group 62
+  std::int16_t Flags70 = 0;   // group 70
+  std::int16_t Justify = 0;   // groups 72 + 73, or 75
+  std::int16_t VerticesFollow = 0;  // group 66
+  char Direction = '\0';      // face "1".."5" from the extrusion; NUL when none
+
+  bool operator==(const EntityRecord&) const = default;
+};
+
+struct DrawingEntities {
+  // Records 1..UpperBound(); slot 0 is unused so that numbers match the
+  // drawing's record numbers. Record 1 and the last record stay blank.
+  std::vector<EntityRecord> EntityTable;
+  std::vector<std::string> EntityTextTable;  // entry 0 is the empty text
+  std::string InstructionsLayer;             // compacted layer of the title text
+
+  DrawingEntities() { Reset(); }
+  void Reset() {
+    EntityTable.assign(2, EntityRecord{});
+    EntityTextTable.assign(2, std::string());
+  }
+  int UpperBound() const { return static_cast<int>(EntityTable.size()) - 1; }
+  const std::string& TextOf(const EntityRecord& record) const {
+    return EntityTextTable.at(static_cast<std::size_t>(record.TextIndex));
+  }
+};
+
+}  // namespace varnolith

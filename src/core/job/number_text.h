@@ -1,0 +1,40 @@
+// The number forms of drawings and programs: the drawing number rule, the
+// whole-number rounding of 16-bit fields, the Str form of report and program
+// words, and the "#" / "0" patterns. Locale-free throughout.
+#pragma once
+
+#include <concepts>
+#include <string>
+#include <string_view>
+
+namespace varnolith {
+
+// Drawing number rule: blanks and tabs are skipped, the longest leading
+// decimal number (sign, digits, one point, exponent with E or D) is taken;
+// no number gives 0. Too large a magnitude gives an infinity for the caller
+// to refuse.
+double ParseDrawingNumber(std::string_view text);
+
+// Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+double RoundHalfEven(double value);
+
+// The value at single precision in its shortest form of up to seven
+// significant digits: no zero before the point, E+nn beyond that range
+// (0.5 -> ".5", 16777216 -> "1.677722E+07"), "-" for negatives.
+std::string ShortestText(float value);
+// ShortestText with one leading blank when the value is not negative.
+std::string Str(float value);
+template <std::integral Integer>
+std::string Str(Integer value) {
+  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
+// Formats by a pattern of "#" and "0" digit places around an optional ".":
+// rounded to the decimals the pattern gives, halves away from zero on the
+// value's shortest decimal text; "0" places are always written, trailing
+// "#" places only when not zero ("######.###": 12.5 -> "12.5", 0.5 -> ".5";
+// "#####0.000": 12.5 -> "12.500"). A value that rounds to zero carries no sign.
+std::string FormatPattern(float value, std::string_view pattern);
+std::string FormatPattern(double value, std::string_view pattern);
+
+}  // namespace varnolith
