@@ -1,80 +1,156 @@
 // varnolith-cli: converts drawings without a window, one run being one batch.
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "cli/cli_host.h"
+#include "core/job/batch_list.h"
 #include "core/job/conversion_job.h"
 #include "core/job/job_context.h"
 #include "core/job/number_text.h"
 #include "core/job/text_utils.h"
 #include "core/platform/file_lookup.h"
+#include "core/settings/settings_file.h"
 
 namespace varnolith {
 namespace {
+
+struct Options {
+  std::string dxf;
+  std::string output;
+  std::string batch;
+  std::string config;
+  std::string source;
+  std::string dest;
+  std::vector<std::string> toolDiameters;
+  bool appendPartsList = false;
+};
 
 std::string WithSeparator(std::string dir) {
   if (!dir.empty() && !EndsInSeparator(dir)) dir.push_back('/');
   return dir;
 }
 
+int UsageError(const std::string& text) {
+  std::fprintf(stderr, "varnolith-cli: %s\n", text.c_str());
+  return 2;
+}
+
+// Settings from the settings file, then the options over them.
+bool BuildSettings(const Options& options, Settings& settings, std::string& error) {
+  settings.ProgramDirectory = ProgramDirectory();
+  std::string file = SettingsFilePath(settings.ProgramDirectory);
+  if (!options.config.empty()) {
+    const auto found = FindPathNoCase(options.config);
+    if (!found) {
+      error = "settings file not found: " + options.config;
+      return false;
+    }
+    file = *found;
+  }
+  LoadSettings(file, settings);
+  if (!options.source.empty()) settings.DXFPath = WithSeparator(options.source);
+  if (!options.dest.empty()) settings.GCodePath = WithSeparator(options.dest);
+  for (const std::string& entry : options.toolDiameters) {
+    const std::size_t eq = entry.find('=');
+    const double tool = eq == std::string::npos ? 0 : ParseDrawingNumber(entry.substr(0, eq));
+    if (eq == std::string::npos || tool < 1 || tool > 8 || tool != static_cast<int>(tool)) {
+      error = "--tool-diameter wants T=D with T from 1 to 8: " + entry;
+      return false;
+    }
+    settings.TD.at(static_cast<std::size_t>(tool)) = entry.substr(eq + 1);
+  }
+  return true;
+}
+
+// One line on a terminal's stderr, rewritten in place and wiped at the end.
+void ShowProgress(std::size_t done, std::size_t total, std::string_view dxf) {
+  std::string line = "\r\033[K";
+  if (done < total) {
+    line += "[" + std::to_string(done) + "/" + std::to_string(total) + "] " + std::string(dxf);
+  }
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+int RunBatchFile(JobContext& job, const Options& options) {
+  const auto listFile = FindPathNoCase(options.batch);
+  std::ifstream in(listFile.value_or(options.batch), std::ios::binary);
+  if (!listFile || !in) {
+    std::fprintf(stderr, "varnolith-cli: cannot read the job list %s\n", options.batch.c_str());
+    return 1;
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  const Settings& settings = job.settings();
+  const auto jobs = ReadBatchList(text, settings.DXFPath, settings.GCodePath);
+  const BatchOutcome outcome =
+      RunBatchList(job, jobs, isatty(STDERR_FILENO) ? ShowProgress : nullptr);
+
+  const std::string procDir =
+      settings.DXFPath.empty() ? DirectoryPart(*listFile) : settings.DXFPath;
+  const std::string procFile = NativePath(procDir) + "PROC.LST";
+  std::ofstream proc(FindPathNoCase(procFile).value_or(procFile),
+                     std::ios::binary | std::ios::trunc);
+  proc.write(outcome.ProcList.data(), static_cast<std::streamsize>(outcome.ProcList.size()));
+  if (!proc) {
+    job.report.ReportAppend("Unable to write " + procFile);
+    job.report.ReportFlush();
+    return 1;
+  }
+  return outcome.FailedJobs > 0 ? 1 : 0;
+}
+
 int Run(int argc, char** argv) {
+  Options options;
   CLI::App app{"Converts DXF panel drawings into CNC part programs.", "varnolith-cli"};
-  std::string dxf;
-  std::string output;
-  std::string config;
-  std::string source;
-  std::string dest;
-  std::vector<std::string> toolDiameters;
-  bool appendPartsList = false;
-  app.add_option("DXF", dxf, "the drawing to convert");
-  app.add_option("OUTPUT", output,
+  app.add_option("DXF", options.dxf, "the drawing to convert");
+  app.add_option("OUTPUT", options.output,
                  "the program name, or a directory ending in / (default: the drawing's name)");
-  app.add_option("--config", config,
+  app.add_option("--batch", options.batch,
+                 "run a BATCH.LST-format job list; PROC.LST is written into the source directory");
+  app.add_option("--config", options.config,
                  "settings file (default QVT.INI in the program directory; never written)");
-  app.add_option("--source", source, "source directory of drawings (overrides DXFPath)");
-  app.add_option("--dest", dest, "destination directory of programs (overrides DestinationPath)");
-  app.add_option("--tool-diameter", toolDiameters,
+  app.add_option("--source", options.source, "source directory of drawings (overrides DXFPath)");
+  app.add_option("--dest", options.dest,
+                 "destination directory of programs (overrides DestinationPath)");
+  app.add_option("--tool-diameter", options.toolDiameters,
                  "tool diameter in millimetres for tool T 1..8, as T=D; repeatable");
-  app.add_flag("--append-parts-list", appendPartsList,
+  app.add_flag("--append-parts-list", options.appendPartsList,
                "keep an existing AL.PNX parts list instead of starting a new one");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    const int code = app.exit(error);
-    return code == 0 ? 0 : 2;
+    return app.exit(error) == 0 ? 0 : 2;
   }
-  if (dxf.empty()) {
-    std::fprintf(stderr, "varnolith-cli: a drawing to convert is required\n%s", app.help().c_str());
-    return 2;
+  if (options.dxf.empty() == options.batch.empty()) {
+    return UsageError("give either a drawing or --batch LISTFILE\n" + app.help());
   }
 
   Settings settings;
-  settings.ProgramDirectory = ProgramDirectory();
-  if (!source.empty()) settings.DXFPath = WithSeparator(source);
-  if (!dest.empty()) settings.GCodePath = WithSeparator(dest);
-  for (const std::string& entry : toolDiameters) {
-    const std::size_t eq = entry.find('=');
-    const double tool = eq == std::string::npos ? 0 : ParseDrawingNumber(entry.substr(0, eq));
-    if (eq == std::string::npos || tool < 1 || tool > 8 || tool != static_cast<int>(tool)) {
-      std::fprintf(stderr, "varnolith-cli: --tool-diameter wants T=D with T from 1 to 8: %s\n",
-                   entry.c_str());
-      return 2;
-    }
-    settings.TD[static_cast<std::size_t>(tool)] = entry.substr(eq + 1);
-  }
+  std::string error;
+  if (!BuildSettings(options, settings, error)) return UsageError(error);
 
   CliHost host(std::move(settings));
   JobContext job(host);
-  job.AppendPartsList = appendPartsList;
+  job.AppendPartsList = options.appendPartsList;
   job.FirstJobOfBatch = true;
   job.report.ReportClear();
-  RunConversionJob(job, dxf, output);
-  job.report.ReportFlush();
-  const bool failed = job.JobAborted || !job.report.FailedFiles.empty();
+  int status = 0;
+  if (options.batch.empty()) {
+    RunConversionJob(job, options.dxf, options.output);
+    job.report.ReportFlush();
+    if (job.JobAborted) status = 1;
+  } else {
+    status = RunBatchFile(job, options);
+  }
+  if (!job.report.FailedFiles.empty()) status = 1;
   job.report.ReportFailedFiles();
-  return failed ? 1 : 0;
+  return status;
 }
 
 }  // namespace

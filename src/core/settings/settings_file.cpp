@@ -1,0 +1,145 @@
+#include "core/settings/settings_file.h"
+
+#include <SimpleIni.h>
+
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "core/job/number_text.h"
+#include "core/platform/file_lookup.h"
+
+namespace varnolith {
+namespace {
+
+constexpr const char* kReadSection = "Configuration";
+constexpr const char* kWriteSection = "ConFiguration";
+constexpr std::string_view kAbsent = "END.-";
+
+bool LoadIni(const std::string& file, CSimpleIniA& ini) {
+  ini.SetUnicode(false);
+  ini.SetMultiKey(false);
+  return ini.LoadFile(file.c_str()) >= 0;
+}
+
+std::string ValueOf(const CSimpleIniA& ini, std::string_view key) {
+  const char* value = ini.GetValue(kReadSection, std::string(key).c_str(), nullptr);
+  if (value == nullptr || value == kAbsent) return {};
+  return value;
+}
+
+int NumberOf(const std::string& text) {
+  return static_cast<int>(RoundHalfEven(ParseDrawingNumber(text)));
+}
+
+std::string NumberText(int value) { return Str(value); }
+
+// Keys in the order they are saved and loaded, with the control each fills.
+struct KeyBinding {
+  const char* key;
+  std::string (*get)(const Settings&);
+  void (*set)(Settings&, const std::string&);
+};
+
+#define TEXT_KEY(KEY, FIELD)                                   \
+  KeyBinding {                                                 \
+    KEY, [](const Settings& s) { return s.FIELD; },            \
+        [](Settings& s, const std::string& v) { s.FIELD = v; } \
+  }
+#define NUMBER_KEY(KEY, FIELD)                                           \
+  KeyBinding {                                                           \
+    KEY, [](const Settings& s) { return NumberText(s.FIELD); },          \
+        [](Settings& s, const std::string& v) { s.FIELD = NumberOf(v); } \
+  }
+#define OPTION_KEY(KEY, FIELD)                                                      \
+  KeyBinding {                                                                      \
+    KEY, [](const Settings& s) { return std::string(s.FIELD ? "True" : "False"); }, \
+        [](Settings& s, const std::string& v) { s.FIELD = v == "True"; }            \
+  }
+
+const std::vector<KeyBinding>& ControlKeys() {
+  static const std::vector<KeyBinding> keys{NUMBER_KEY("FormState", FormState),
+                                            TEXT_KEY("DXFPath", DXFPath),
+                                            TEXT_KEY("DestinationPath", GCodePath),
+                                            NUMBER_KEY("LeadS", FlgLL),
+                                            TEXT_KEY("LeadLength", LLen),
+                                            TEXT_KEY("PrecisionMetric", PrcM),
+                                            TEXT_KEY("PrecisionInch", PrcI),
+                                            TEXT_KEY("Metric", MetIn),
+                                            TEXT_KEY("OffsetX", OSX),
+                                            TEXT_KEY("OffsetY", OSY),
+                                            TEXT_KEY("OffsetZ", OSZ),
+                                            OPTION_KEY("AutoStartTemp", AS1),
+                                            OPTION_KEY("AutoStartBatch", AS2),
+                                            NUMBER_KEY("GraphicAfterAuto", GAAP),
+                                            NUMBER_KEY("GraphicAfterMan", GAMP),
+                                            NUMBER_KEY("PauseForMessages", PFM),
+                                            NUMBER_KEY("TipsEnable", Tips),
+                                            TEXT_KEY("RadiusLimit", RadLim),
+                                            TEXT_KEY("GraphicDelay", GRDly)};
+  return keys;
+}
+
+#undef TEXT_KEY
+#undef NUMBER_KEY
+#undef OPTION_KEY
+
+// Saves with CR LF line ends, as every file the program writes.
+void SaveIni(const CSimpleIniA& ini, const std::string& file) {
+  std::string text;
+  if (ini.Save(text) < 0) return;
+  std::string crlf;
+  crlf.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n' && (crlf.empty() || crlf.back() != '\r')) crlf.push_back('\r');
+    crlf.push_back(c);
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(crlf.data(), static_cast<std::streamsize>(crlf.size()));
+}
+
+}  // namespace
+
+std::string SettingsFilePath(std::string_view programDirectory) {
+  const std::string wanted = std::string(programDirectory) + "QVT.INI";
+  return FindPathNoCase(wanted).value_or(wanted);
+}
+
+std::string ReadSetting(const std::string& file, std::string_view key) {
+  CSimpleIniA ini;
+  if (!LoadIni(file, ini)) return {};
+  return ValueOf(ini, key);
+}
+
+void WriteSetting(const std::string& file, std::string_view key, std::string_view value) {
+  CSimpleIniA ini;
+  LoadIni(file, ini);
+  ini.SetValue(kWriteSection, std::string(key).c_str(), std::string(value).c_str());
+  SaveIni(ini, file);
+}
+
+void LoadSettings(const std::string& file, Settings& settings) {
+  CSimpleIniA ini;
+  LoadIni(file, ini);  // a missing file reads as every key missing
+  for (const KeyBinding& binding : ControlKeys()) binding.set(settings, ValueOf(ini, binding.key));
+  for (std::size_t column = 3; column <= 6; ++column) {
+    settings.ListColumnWidth.at(column) = ValueOf(ini, "ListColumnWidth" + std::to_string(column));
+  }
+  settings.InchMetricX = ValueOf(ini, "InchMetricX");
+  settings.InchMetricY = ValueOf(ini, "InchMetricY");
+  if (settings.PrcM.empty()) settings.PrcM = "2";
+  if (settings.PrcI.empty()) settings.PrcI = "3";
+  if (ParseDrawingNumber(settings.GRDly) == 0) settings.GRDly = ".5";
+}
+
+void SaveSettings(const std::string& file, const Settings& settings) {
+  CSimpleIniA ini;
+  LoadIni(file, ini);
+  for (const KeyBinding& binding : ControlKeys()) {
+    ini.SetValue(kWriteSection, binding.key, binding.get(settings).c_str());
+  }
+  SaveIni(ini, file);
+}
+
+}  // namespace varnolith

@@ -1,0 +1,90 @@
+#include "core/job/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace varnolith {
+namespace {
+
+struct ParseCase {
+  std::string_view text;
+  double value;
+};
+class DrawingNumber : public ::testing::TestWithParam<ParseCase> {};
+TEST_P(DrawingNumber, TakesTheLongestLeadingNumber) {
+  EXPECT_DOUBLE_EQ(ParseDrawingNumber(GetParam().text), GetParam().value) << GetParam().text;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DrawingNumber,
+    ::testing::Values(ParseCase{"  10", 10}, ParseCase{"12.5", 12.5}, ParseCase{"-0.6", -0.6},
+                      ParseCase{"+3", 3}, ParseCase{".5", 0.5}, ParseCase{"1 2 . 5", 12.5},
+                      ParseCase{"\t7\t", 7}, ParseCase{"1E3", 1000}, ParseCase{"1e-2", 0.01},
+                      ParseCase{"2D2", 200}, ParseCase{"18F3000", 18}, ParseCase{"1.2.3", 1.2},
+                      ParseCase{"5E", 5}, ParseCase{"5E+", 5}, ParseCase{"", 0},
+                      ParseCase{"abc", 0}, ParseCase{"-", 0}, ParseCase{".", 0},
+                      ParseCase{"nan", 0}, ParseCase{"1e-400", 0}));
+
+TEST(DrawingNumber, OverflowBecomesInfinityForTheCallerToRefuse) {
+  EXPECT_TRUE(std::isinf(ParseDrawingNumber("1e400")));
+  EXPECT_LT(ParseDrawingNumber("-1e400"), 0);
+  EXPECT_TRUE(std::isinf(ParseDrawingNumber(std::string(500, '9'))));
+}
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
+  EXPECT_EQ(RoundHalfEven(2.5), 2);
+  EXPECT_EQ(RoundHalfEven(3.5), 4);
+  EXPECT_EQ(RoundHalfEven(1.5), 2);
+  EXPECT_EQ(RoundHalfEven(-2.5), -2);
+  EXPECT_EQ(RoundHalfEven(2.6), 3);
+}
+
+struct StrCase {
+  float value;
+  std::string_view text;
+};
+class StrForm : public ::testing::TestWithParam<StrCase> {};
+TEST_P(StrForm, ShortestSinglePrecisionWithSignPlace) {
+  EXPECT_EQ(Str(GetParam().value), GetParam().text);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Values, StrForm,
+    ::testing::Values(StrCase{5000, " 5000"}, StrCase{0, " 0"}, StrCase{-0.0f, " 0"},
+                      StrCase{0.5f, " .5"}, StrCase{-0.25f, "-.25"}, StrCase{12.5f, " 12.5"},
+                      StrCase{0.1f, " .1"}, StrCase{1.1f, " 1.1"}, StrCase{100, " 100"},
+                      StrCase{1234567, " 1234567"}, StrCase{12345678, " 1.234568E+07"},
+                      StrCase{16777216, " 1.677722E+07"}, StrCase{10000000, " 1E+07"},
+                      StrCase{0.0001f, " .0001"}, StrCase{0.00001f, " 1E-05"},
+                      StrCase{-1.5e-7f, "-1.5E-07"}, StrCase{3.4028235e38f, " 3.402823E+38"},
+                      StrCase{999999.94f, " 999999.9"}, StrCase{9999999.0f, " 9999999"}));
+
+TEST(StrForm, IntegersKeepEveryDigit) {
+  EXPECT_EQ(Str(18000), " 18000");
+  EXPECT_EQ(Str(-3), "-3");
+  EXPECT_EQ(Str(123456789L), " 123456789");
+}
+
+struct PatternCase {
+  double value;
+  std::string_view pattern, text;
+};
+class NumberPattern : public ::testing::TestWithParam<PatternCase> {};
+TEST_P(NumberPattern, RoundsHalvesAwayFromZeroOnTheDecimalText) {
+  EXPECT_EQ(FormatPattern(static_cast<float>(GetParam().value), GetParam().pattern),
+            GetParam().text);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Values, NumberPattern,
+    ::testing::Values(
+        PatternCase{12.34567, "######.###", "12.346"}, PatternCase{100, "######.###", "100."},
+        PatternCase{0.5, "######.###", ".5"}, PatternCase{-0.25, "######.#", "-.3"},
+        PatternCase{0.0004, "######.###", "."}, PatternCase{-0.0004, "######.###", "."},
+        PatternCase{2.5, "######.", "3."}, PatternCase{-2.5, "######.", "-3."},
+        PatternCase{2.675, "######.##", "2.68"}, PatternCase{1.2346, "######.000", "1.235"},
+        PatternCase{0.00049, "######.000", ".000"}, PatternCase{12.5, "#####0.000", "12.500"},
+        PatternCase{-0.5, "#####0.000", "-0.500"}, PatternCase{0, "#####0.", "0."},
+        PatternCase{9.9996, "#####0.000", "10.000"}, PatternCase{99999.5, "######.", "100000."},
+        PatternCase{1e20, "######.###", "100000000000000000000."}));
+
+}  // namespace
+}  // namespace varnolith
