@@ -31,6 +31,11 @@ struct Settings {
   std::string InchMetricY;                     // border height likewise
   std::array<std::string, 7> ListColumnWidth;  // file grid columns 3..6; 0..2 unused
   std::string ProgramDirectory;                // the executable's directory, ends in a separator
+  // Parts-list field names 0..50 from section PTSDATA, compacted upper case.
+  std::array<std::string, 51> PtsFieldNames;
+  std::string PTSPath = "C:\\";  // default directory of the parts-list file
+  std::string PTSName;           // default parts-list file name
+  bool PTSMetric = true;         // parts-list units: Metric, else Inch
 };
 
 }  // namespace varnolith

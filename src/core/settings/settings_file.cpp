@@ -1,7 +1,5 @@
 #include "core/settings/settings_file.h"
 
-#include <SimpleIni.h>
-
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -9,24 +7,15 @@
 
 #include "core/job/number_text.h"
 #include "core/platform/file_lookup.h"
+#include "core/settings/ini_file.h"
 
 namespace varnolith {
 namespace {
 
 constexpr const char* kReadSection = "Configuration";
 constexpr const char* kWriteSection = "ConFiguration";
-constexpr std::string_view kAbsent = "END.-";
-
-bool LoadIni(const std::string& file, CSimpleIniA& ini) {
-  ini.SetUnicode(false);
-  ini.SetMultiKey(false);
-  return ini.LoadFile(file.c_str()) >= 0;
-}
-
 std::string ValueOf(const CSimpleIniA& ini, std::string_view key) {
-  const char* value = ini.GetValue(kReadSection, std::string(key).c_str(), nullptr);
-  if (value == nullptr || value == kAbsent) return {};
-  return value;
+  return IniValue(ini, kReadSection, key).value_or(std::string());
 }
 
 int NumberOf(const std::string& text) {

@@ -1,0 +1,22 @@
+// Reading the settings file as the profile functions do; shared by the
+// settings sections' readers and writers, not by other subsystems.
+#pragma once
+
+#include <SimpleIni.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varnolith {
+
+// Loads the file into `ini` (case-blind names, one value per key); false
+// when the file cannot be read, which leaves `ini` empty.
+bool LoadIni(const std::string& file, CSimpleIniA& ini);
+
+// The key's value in `section`; nothing when the key is absent or holds
+// "END.-", the marker the profile functions return for a missing key.
+std::optional<std::string> IniValue(const CSimpleIniA& ini, const char* section,
+                                    std::string_view key);
+
+}  // namespace varnolith
