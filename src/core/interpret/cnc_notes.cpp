@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "core/job/number_text.h"
@@ -142,17 +143,18 @@ bool RefuseNote(NoteScope& scope, const Note& note, std::string_view reason) {
 
 // A drawing names the program only: the name is cut to its file-name part
 // and joined to the directory the job gave, so that no drawing writes
-// outside that directory. A name with nothing usable left is not taken.
-bool TakeDrawingProgramName(JobContext& job, std::string_view name) {
-  const std::string plain = FileNamePart(name);
+// outside that directory. Returns the file name taken; a name with nothing
+// usable left is reported and not taken.
+std::optional<std::string> TakeDrawingProgramName(JobContext& job, std::string_view name) {
+  std::string plain = FileNamePart(name);
   const std::string_view bare = TrimBlanks(plain);
   if (bare.empty() || bare == "." || bare == ".." || plain.find('\0') != npos) {
     job.report.ReportAppend("Program name \"" + std::string(name) +
                             "\" in drawing is not a file name; not used");
-    return false;
+    return std::nullopt;
   }
   job.JobOutputName = DirectoryPart(job.JobOutputName) + plain;
-  return true;
+  return plain;
 }
 
 bool IgnoreNote(NoteScope&, const Note&) { return true; }
@@ -221,8 +223,8 @@ bool ReadDescription(NoteScope& scope, const Note& note) {
 }
 
 bool ReadName(NoteScope& scope, const Note& note) {
-  if (TakeDrawingProgramName(scope.job, CompactText(note.ValueAfterEquals()))) {
-    scope.job.report.ReportAppend(FileNamePart(scope.job.JobOutputName) + "  Assigned in drawing");
+  if (const auto name = TakeDrawingProgramName(scope.job, CompactText(note.ValueAfterEquals()))) {
+    scope.job.report.ReportAppend(*name + "  Assigned in drawing");
   }
   return true;
 }
@@ -449,8 +451,8 @@ void ReadNamedLayerTexts(JobContext& job, const DrawingEntities& drawing, JobMod
     const std::string_view layer = record.Layer.View();
     const std::string_view trimmedLayer = TrimBlanks(layer);
     if (trimmedLayer == "NAME") {
-      if (TakeDrawingProgramName(job, text)) {
-        nameMessage = "USING \"" + UpperCase(CompactText(text)) + "\" FOR THE PART NAME";
+      if (const auto name = TakeDrawingProgramName(job, text)) {
+        nameMessage = "USING \"" + UpperCase(CompactText(*name)) + "\" FOR THE PART NAME";
       }
     } else if (trimmedLayer.starts_with("DESCR")) {
       model.Description = TrimBlanks(text);
