@@ -30,5 +30,10 @@ TEST(BlankAndCompactText, NulsCountAsBlanks) {
   EXPECT_EQ(CompactText("A B"), "AB");
 }
 
+TEST(ReplaceControlCharacters, BecomeBlanks) {
+  EXPECT_EQ(ReplaceControlCharacters(std::string("G41\r\nR6\t") + '\0' + "\x7f"), "G41  R6   ");
+  EXPECT_EQ(ReplaceControlCharacters("G42 R3 \xe9"), "G42 R3 \xe9");
+}
+
 }  // namespace
 }  // namespace varnolith

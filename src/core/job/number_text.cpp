@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 namespace varnolith {
 namespace {
@@ -84,11 +85,15 @@ void RoundDecimals(DecimalDigits& d, int decimals) {
   }
 }
 
+// The value's own decimal text, which a pattern rounds: seven significant
+// digits at single precision, fifteen at double, as the program writes them.
 template <typename Float>
 std::string FormatPatternOf(Float value, std::string_view pattern) {
   if (!std::isfinite(value)) return std::isnan(value) ? "0" : (value < 0 ? "-inf" : "inf");
+  constexpr int significantDigits = std::is_same_v<Float, float> ? 7 : 15;
   char buffer[64];
-  const auto res = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto res = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                 std::chars_format::scientific, significantDigits - 1);
   DecimalDigits d =
       SplitDecimal(std::string_view(buffer, static_cast<std::size_t>(res.ptr - buffer)));
 

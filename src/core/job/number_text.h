@@ -31,9 +31,11 @@ std::string Str(Integer value) {
 
 // Formats by a pattern of "#" and "0" digit places around an optional ".":
 // rounded to the decimals the pattern gives, halves away from zero on the
-// value's shortest decimal text; "0" places are always written, trailing
-// "#" places only when not zero ("######.###": 12.5 -> "12.5", 0.5 -> ".5";
-// "#####0.000": 12.5 -> "12.500"). A value that rounds to zero carries no sign.
+// value's decimal text of 7 significant digits (float) or 15 (double), so
+// 1.0004998f ("1.000500") gives "1.001" with three decimals. "0" places are
+// always written, trailing "#" places only when not zero ("######.###":
+// 12.5 -> "12.5", 0.5 -> ".5"; "#####0.000": 12.5 -> "12.500"). A value
+// that rounds to zero carries no sign.
 std::string FormatPattern(float value, std::string_view pattern);
 std::string FormatPattern(double value, std::string_view pattern);
 

@@ -62,4 +62,13 @@ bool EndsInSeparator(std::string_view path) {
   return !path.empty() && kSeparators.find(path.back()) != std::string_view::npos;
 }
 
+std::string ReplaceControlCharacters(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code == 127) c = ' ';
+  }
+  return out;
+}
+
 }  // namespace varnolith

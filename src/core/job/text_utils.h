@@ -25,5 +25,8 @@ bool ContainsNoCase(std::string_view text, std::string_view part);
 // Position of `part` in `text` compared in ASCII upper case, or npos.
 std::size_t FindNoCase(std::string_view text, std::string_view part);
 bool EndsInSeparator(std::string_view path);
+// Control characters (codes 0 to 31 and 127) become blanks, so a drawing's
+// text placed on a program line can never start a line of its own.
+std::string ReplaceControlCharacters(std::string_view text);
 
 }  // namespace varnolith

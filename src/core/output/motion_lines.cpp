@@ -1,0 +1,145 @@
+#include "core/output/motion_lines.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/geometry/angle_arc.h"
+#include "core/job/number_text.h"
+#include "core/job/text_utils.h"
+
+namespace varnolith {
+namespace {
+
+// "F" and the feed, or nothing for a feed of 0.
+std::string FeedWord(float feed) { return feed != 0 ? "F" + Str(feed) : std::string(); }
+
+std::string SpindleWord(std::int32_t spindle) {
+  return spindle >= 1 ? "S" + Str(spindle) : std::string();
+}
+
+// The tool word outlives the record that set it: a parameter record's "R54="
+// stays until a tool number replaces it.
+void UpdateToolWord(const PathRecord& record, std::string& toolWord) {
+  if (record.DValue != 0) toolWord = "R54=" + Str(record.DValue);
+  if (record.ToolNumber != 0) toolWord = "T" + std::string(TrimBlanks(ToolCode(record.ToolNumber)));
+}
+
+PointXY PointOf(const PathRecord& record) { return {record.X, record.Y}; }
+
+class MotionWriter {
+ public:
+  MotionWriter(const CoordinateFormat& format, std::vector<std::string>& lines)
+      : format_(format), lines_(lines) {}
+
+  std::string Coordinates(float x, float y) const {
+    return " X" + FormatCoordinate(x, format_) + " Y" + FormatCoordinate(y, format_);
+  }
+  std::string CentreOffset(float i, float j) const {
+    return " I" + FormatCoordinate(i, format_) + " J" + FormatCoordinate(j, format_);
+  }
+  void Add(std::string line) { lines_.push_back(std::move(line)); }
+
+ private:
+  const CoordinateFormat& format_;
+  std::vector<std::string>& lines_;
+};
+
+// A polyline vertex or line end after a bulged vertex: the arc from the
+// previous point to this one.
+void WriteBulgeArc(const PathRecord& previous, const PathRecord& current, JobHost& host,
+                   MotionWriter& out) {
+  const float bulge = previous.GeomB;
+  const PointXY p = PointOf(previous);
+  const PointXY q = PointOf(current);
+  // Included angle in degrees, single precision, as on the path-table side.
+  const auto included =
+      static_cast<float>(4 * std::atan(std::fabs(static_cast<double>(bulge))) / RadPerDeg);
+  const auto radius = static_cast<float>((PointDistance(p, q) / 2) /
+                                         std::sin(static_cast<double>(included) / 2 * RadPerDeg));
+  if (!(radius > 0)) return;  // the points coincide: no arc
+  if (std::isinf(radius)) {
+    // A bulge too small to bend the segment in single precision.
+    out.Add("G1" + out.Coordinates(current.X, current.Y));
+    return;
+  }
+  const bool clockwise = bulge < 0;
+  const PointXY centre = ArcCentre(p, q, radius, clockwise, host);
+  out.Add((clockwise ? "G2" : "G3") + out.Coordinates(current.X, current.Y) +
+          out.CentreOffset(static_cast<float>(centre.X - p.X), static_cast<float>(centre.Y - p.Y)));
+}
+
+}  // namespace
+
+std::string ToolCode(std::int16_t n) {
+  if (n > 200) {
+    const int last = (n - 200) % 100;
+    return std::string{static_cast<char>('0' + last / 10), static_cast<char>('0' + last % 10)} +
+           "M66";
+  }
+  if (n < 100) return Str(n);
+  return std::string{static_cast<char>('a' + (n / 10) % 10), static_cast<char>('0' + n % 10)};
+}
+
+void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& format,
+                          std::vector<std::string>& programLines) {
+  std::vector<PathRecord>& table = job.PathTable;
+  const int count = job.PathCount;
+  // One empty record past the last, so that looking two records ahead stays
+  // in the table. The table is walked once as a queue: the previous record
+  // is the one handled last (record 0 at the start).
+  table.resize(static_cast<std::size_t>(count) + 2);
+  table[static_cast<std::size_t>(count) + 1] = PathRecord{};
+  MotionWriter out(format, programLines);
+  std::string toolWord;
+
+  for (int i = 1; i <= count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    PathRecord& current = table[at];
+    if (current.Kind == -4 && i < count) {
+      // A tapered polyline head: its two records write nothing and the
+      // record after them starts the route.
+      current.Kind = table[at + 1].Kind = 0;
+      current.Mark = table[at + 1].Mark = 0;
+      table[at + 2].Mark = -1;
+    }
+    UpdateToolWord(current, toolWord);
+    const PathRecord& previous = table[at - 1];
+
+    switch (std::abs(current.Kind)) {
+      case 1:
+      case 5:
+        if (current.Kind < 0) {
+          if (current.Mark < 0) {
+            const std::string compensation =
+                ReplaceControlCharacters(TrimBlanks(current.Compensation));
+            out.Add("G88 " + FeedWord(current.FeedFD) + toolWord + SpindleWord(current.Spindle) +
+                    compensation + out.Coordinates(current.X, current.Y));
+          }
+        } else if (previous.GeomB == 0) {
+          out.Add("G1" + FeedWord(previous.Feed) + out.Coordinates(current.X, current.Y));
+        } else {
+          WriteBulgeArc(previous, current, host, out);
+        }
+        break;
+      case 3: {
+        if (i == count) break;  // an arc without its second record
+        const PathRecord& second = table[at + 1];
+        if (current.Mark < 0) {
+          out.Add("G88 " + FeedWord(current.FeedFD) + toolWord + SpindleWord(second.Spindle) +
+                  ReplaceControlCharacters(second.Compensation) +
+                  out.Coordinates(current.X, current.Y));
+        }
+        out.Add((second.Mark == 0 ? "G2" : "G3") + out.Coordinates(second.X, second.Y) +
+                out.CentreOffset(current.GeomA - current.X, current.GeomB - current.Y));
+        ++i;  // the second record goes with the first
+        break;
+      }
+      default:
+        break;  // reserved slots and tapered heads write nothing
+    }
+  }
+  table.resize(1);
+  job.PathCount = 0;
+}
+
+}  // namespace varnolith

@@ -1,0 +1,71 @@
+#include "core/output/coordinate_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace varnolith {
+namespace {
+
+struct CoordinateCase {
+  float value;
+  int decimals;
+  std::string text;
+};
+class FormatCoordinateCases : public ::testing::TestWithParam<CoordinateCase> {};
+TEST_P(FormatCoordinateCases, RoundsThenWritesShortest) {
+  const CoordinateCase& c = GetParam();
+  EXPECT_EQ(FormatCoordinate(c.value, CoordinateFormat(c.decimals)), c.text);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatCoordinateCases,
+    ::testing::Values(CoordinateCase{12.34567f, 3, "12.346"}, CoordinateCase{100, 3, "100"},
+                      CoordinateCase{0.5f, 3, ".5"}, CoordinateCase{-0.25f, 1, "-.3"},
+                      CoordinateCase{0.0004f, 3, "0"}, CoordinateCase{-0.0004f, 3, "0"},
+                      CoordinateCase{2.5f, 0, "3"}, CoordinateCase{-2.5f, 0, "-3"},
+                      CoordinateCase{2.346f, 2, "2.35"}, CoordinateCase{-12.5f, 3, "-12.5"},
+                      // Rounded on the seven-digit text "1.000500".
+                      CoordinateCase{1.0004998f, 3, "1.001"},
+                      CoordinateCase{16777216.0f, 3, "1.677722E+07"},
+                      CoordinateCase{600, 2, "600"}));
+
+TEST(RoundToPrecision, ReturnsTheRoundedSingle) {
+  EXPECT_EQ(RoundToPrecision(12.34567f, CoordinateFormat(3)), 12.346f);
+  EXPECT_EQ(RoundToPrecision(-0.25f, CoordinateFormat(1)), -0.3f);
+  EXPECT_EQ(RoundToPrecision(0.0004f, CoordinateFormat(3)), 0.0f);
+  EXPECT_EQ(RoundToPrecision(7.0f, CoordinateFormat(0)), 7.0f);
+}
+
+struct PrecisionCase {
+  std::string prcM, prcI;
+  bool inches;
+  int decimals;  // -1: the text cannot be used
+};
+class ReadPrecision : public ::testing::TestWithParam<PrecisionCase> {};
+TEST_P(ReadPrecision, FromTheBoxOfTheDrawingsUnit) {
+  const PrecisionCase& c = GetParam();
+  Settings settings;
+  settings.PrcM = c.prcM;
+  settings.PrcI = c.prcI;
+  const auto format = ReadCoordinateFormat(settings, c.inches);
+  if (c.decimals < 0) {
+    EXPECT_FALSE(format.has_value());
+  } else {
+    ASSERT_TRUE(format.has_value());
+    EXPECT_EQ(format->Decimals(), c.decimals);
+    EXPECT_EQ(format->Pattern(),
+              "######." + std::string(static_cast<std::size_t>(c.decimals), '#'));
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadPrecision,
+    ::testing::Values(PrecisionCase{"2", "3", false, 2}, PrecisionCase{"2", "3", true, 3},
+                      PrecisionCase{" 4 ", "x", false, 4}, PrecisionCase{"2.5", "", false, 2},
+                      PrecisionCase{"3.5", "", false, 4}, PrecisionCase{"0", "", false, 0},
+                      PrecisionCase{"1E1", "", false, 10}, PrecisionCase{"abc", "3", false, -1},
+                      PrecisionCase{"", "3", false, -1}, PrecisionCase{"2", "", true, -1},
+                      PrecisionCase{"2x", "", false, -1}, PrecisionCase{"-1", "", false, -1},
+                      PrecisionCase{"100", "", false, -1}));
+
+}  // namespace
+}  // namespace varnolith

@@ -1,0 +1,145 @@
+#include "core/output/motion_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_host.h"
+
+namespace varnolith {
+namespace {
+
+struct ToolCodeCase {
+  std::int16_t n;
+  std::string text;
+};
+class ToolCodes : public ::testing::TestWithParam<ToolCodeCase> {};
+TEST_P(ToolCodes, Text) { EXPECT_EQ(ToolCode(GetParam().n), GetParam().text); }
+INSTANTIATE_TEST_SUITE_P(Cases, ToolCodes,
+                         ::testing::Values(ToolCodeCase{205, "05M66"}, ToolCodeCase{312, "12M66"},
+                                           ToolCodeCase{201, "01M66"}, ToolCodeCase{300, "00M66"},
+                                           ToolCodeCase{5, " 5"}, ToolCodeCase{99, " 99"},
+                                           ToolCodeCase{-3, "-3"}, ToolCodeCase{123, "c3"},
+                                           ToolCodeCase{100, "a0"}, ToolCodeCase{200, "a0"},
+                                           ToolCodeCase{199, "j9"}));
+
+PathRecord Point(std::int16_t kind, float x, float y, std::int16_t mark = 0) {
+  PathRecord r;
+  r.Kind = kind;
+  r.X = x;
+  r.Y = y;
+  r.Mark = mark;
+  return r;
+}
+
+// Translates the records (numbered from 1) with three decimals.
+std::vector<std::string> Translate(std::vector<PathRecord> records, RecordingHost& host) {
+  JobModel job;
+  job.PathTable.insert(job.PathTable.end(), records.begin(), records.end());
+  job.PathCount = static_cast<int>(records.size());
+  std::vector<std::string> lines;
+  TranslatePathRecords(job, host, CoordinateFormat(3), lines);
+  EXPECT_EQ(job.PathCount, 0);
+  EXPECT_EQ(job.PathTable.size(), 1u);
+  return lines;
+}
+
+std::vector<std::string> Translate(std::vector<PathRecord> records) {
+  RecordingHost host;
+  return Translate(std::move(records), host);
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(TranslatePathRecords, LineWithFeedsToolAndSpindle) {
+  PathRecord start = Point(-1, 0, 0, -8);
+  start.FeedFD = 2000;
+  start.Feed = 5000;
+  start.ToolNumber = 3;
+  start.Spindle = 18000;
+  PathRecord end = start;
+  end.Kind = 1;
+  end.X = 100;
+  end.Mark = 0;
+  EXPECT_EQ(Translate({start, end}), (Lines{"G88 F 2000T3S 18000 X0 Y0", "G1F 5000 X100 Y0"}));
+}
+
+TEST(TranslatePathRecords, BulgedVertexGivesArcThroughItsCentre) {
+  PathRecord first = Point(-5, 0, 0, -8);
+  first.GeomA = -1;
+  first.GeomB = -1;  // clockwise half circle
+  PathRecord second = Point(5, 10, 0);
+  PathRecord third = Point(5, 10, 5);
+  PathRecord back = Point(5, 0, 5);
+  second.GeomA = -1;
+  second.GeomB = 0.41421356f;  // counter-clockwise quarter circle
+  RecordingHost host;
+  EXPECT_EQ(Translate({first, second, third, back}, host),
+            (Lines{"G88  X0 Y0", "G2 X10 Y0 I5 J0", "G3 X10 Y5 I-2.5 J2.5", "G1 X0 Y5"}));
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(TranslatePathRecords, ToolWordCarriesFromRecordToRecord) {
+  PathRecord a = Point(-1, 0, 0, -8);
+  a.DValue = 6;
+  PathRecord b = Point(1, 1, 0);
+  PathRecord c = Point(-1, 2, 0, -8);
+  c.ToolNumber = 12;
+  PathRecord d = Point(1, 3, 0);
+  PathRecord e = Point(-1, 4, 0, -8);
+  PathRecord f = Point(1, 5, 0);
+  PathRecord g = Point(-1, 6, 0, -8);
+  g.ToolNumber = 123;
+  g.Compensation = " G41 R6\r";
+  EXPECT_EQ(Translate({a, b, c, d, e, f, g, Point(1, 7, 0)}),
+            (Lines{"G88 R54= 6 X0 Y0", "G1 X1 Y0", "G88 T12 X2 Y0", "G1 X3 Y0", "G88 T12 X4 Y0",
+                   "G1 X5 Y0", "G88 Tc3G41 R6  X6 Y0", "G1 X7 Y0"}));
+}
+
+TEST(TranslatePathRecords, OnlyRouteStartsAndSegmentEndsWrite) {
+  EXPECT_EQ(Translate({Point(-1, 0, 0, -8), Point(1, 1, 1), Point(-1, 1, 1), Point(1, 2, 2),
+                       Point(4, 5, 5), Point(0, 6, 6)}),
+            (Lines{"G88  X0 Y0", "G1 X1 Y1", "G1 X2 Y2"}));
+}
+
+TEST(TranslatePathRecords, ArcPairClockwiseAndReversed) {
+  PathRecord first = Point(-3, 0, 5, -8);
+  first.GeomA = 0;  // centre
+  first.GeomB = 0;
+  first.FeedFD = 1500;
+  PathRecord second = Point(3, 5, 0);
+  second.Spindle = 12;
+  second.Compensation = "G42 R3\n";
+  PathRecord reversedFirst = Point(-3, 5, 0);
+  reversedFirst.GeomA = 10;
+  reversedFirst.GeomB = 0;
+  PathRecord reversedSecond = Point(3, 15, 0, -1);
+  EXPECT_EQ(Translate({first, second, reversedFirst, reversedSecond}),
+            (Lines{"G88 F 1500S 12G42 R3  X0 Y5", "G2 X5 Y0 I0 J-5", "G3 X15 Y0 I5 J0"}));
+}
+
+TEST(TranslatePathRecords, ArcWithoutItsSecondRecordWritesNothing) {
+  EXPECT_EQ(Translate({Point(-1, 0, 0, -8), Point(1, 1, 0), Point(-3, 1, 0, -8)}),
+            (Lines{"G88  X0 Y0", "G1 X1 Y0"}));
+}
+
+TEST(TranslatePathRecords, TaperedHeadHandsTheRouteStartOn) {
+  // A start marker (-4, 4) before a line whose first record is no route start.
+  EXPECT_EQ(Translate({Point(-4, 9, 9, -8), Point(4, 9, 9), Point(-1, 0, 0), Point(1, 1, 0)}),
+            (Lines{"G88  X0 Y0", "G1 X1 Y0"}));
+}
+
+TEST(TranslatePathRecords, CoordinatesUseTheFormat) {
+  JobModel job;
+  job.PathTable.push_back(Point(-1, 0.12345f, -2.5f, -8));
+  job.PathTable.push_back(Point(1, 1000.0004f, 0.5f));
+  job.PathCount = 2;
+  RecordingHost host;
+  std::vector<std::string> lines{"G71 X600 Y400"};
+  TranslatePathRecords(job, host, CoordinateFormat(2), lines);
+  EXPECT_EQ(lines, (Lines{"G71 X600 Y400", "G88  X.12 Y-2.5", "G1 X1000 Y.5"}));
+}
+
+}  // namespace
+}  // namespace varnolith
