@@ -9,11 +9,11 @@
 
 namespace varnolith {
 
-struct PathRecord {            // one point of a tool path
-  std::int16_t OpNumber = 0;   // operation group: OperationList index - 3
-  float X = 0, Y = 0;          // drawing units
-  float Depth = 0;             // Z of the cut; 97..105 select a Z reference
-  float DValue = 0;            // D code, else polyline width or thickness
+struct PathRecord {           // one point of a tool path
+  std::int16_t OpNumber = 0;  // operation group: OperationList index - 3
+  float X = 0, Y = 0;         // drawing units
+  float Depth = 0;            // Z of the cut; 97..105 select a Z reference
+  float DValue = 0;           // D code, else polyline width or thickness
   std::int16_t GCode = 0;
   std::int16_t ToolNumber = 0;
   std::string ToolList;        // two-digit tool groups, at most 12 characters
@@ -27,7 +27,7 @@ struct PathRecord {            // one point of a tool path
   float LeadLD = 0;
   float RampRO = 0;
   float RampRI = 0;
-  std::string Compensation;    // "G41 "/"G42 " and an R word, at most 10 characters
+  std::string Compensation;  // "G41 "/"G42 " and an R word, at most 10 characters
   std::int16_t Sequence = 0;
   float OZValue = 0;
   std::int16_t MCode = 0;
@@ -68,8 +68,8 @@ struct JobModel {
   float DrawingScale = 1.0f;
   double Pi = 3.14159265358979323846;
   float RadPerDeg = static_cast<float>(3.14159265358979323846 / 180.0);
-  float LeadLength = 0;          // drawing units
-  float ZRampValue = 0;          // drawing units
+  float LeadLength = 0;  // drawing units
+  float ZRampValue = 0;  // drawing units
   bool SynthesizeLeads = false;
   bool RampInOn = false;
   bool RampOutOn = false;
