@@ -1,0 +1,172 @@
+#include "core/interpret/layer_classes.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "core/interpret/layer_codes.h"
+#include "core/job/number_text.h"
+
+namespace varnolith {
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+constexpr std::size_t kPrefixLength = 5;
+constexpr std::size_t kSequenceDigitsMax = 3;  // characters 6 to 8
+
+bool HasSequencePrefix(std::string_view layer) {
+  return layer.starts_with("ROUTE") || layer.starts_with("EXCAV");
+}
+
+// The sequence number written right after a five-letter prefix: the digits
+// that begin at the 6th character, at most three. Digits only, so that a
+// blank, an exponent or a leading zero never makes the number read differ
+// from the characters it replaces.
+struct SequenceDigits {
+  int number = 0;
+  std::size_t length = 0;
+};
+SequenceDigits ReadSequenceDigits(std::string_view layer) {
+  SequenceDigits digits;
+  while (digits.length < kSequenceDigitsMax && kPrefixLength + digits.length < layer.size()) {
+    const char c = layer[kPrefixLength + digits.length];
+    if (c < '0' || c > '9') break;
+    digits.number = digits.number * 10 + (c - '0');
+    ++digits.length;
+  }
+  return digits;
+}
+
+void SplitCuttingBorders(DrawingEntities& drawing) {
+  // The table's last record stays blank and is not looked at; copies go
+  // after it.
+  const std::size_t last = drawing.EntityTable.size() - 1;
+  for (std::size_t r = 1; r < last; ++r) {
+    const std::string layer = drawing.EntityTable[r].Layer.Text();
+    const std::size_t dollar = layer.find('$');
+    if (dollar == npos || !BeginsWithBorder(layer)) continue;
+    EntityRecord copy = drawing.EntityTable[r];
+    copy.Layer.Assign("ROUTE" + layer.substr(dollar + 1));
+    drawing.EntityTable[r].Layer.Assign(std::string_view(layer).substr(0, dollar));
+    drawing.EntityTable.push_back(std::move(copy));
+  }
+}
+
+// Gaps of ten leave room for the sections of composite layers.
+void SpreadSequenceNumbers(DrawingEntities& drawing) {
+  for (std::size_t r = 1; r < drawing.EntityTable.size(); ++r) {
+    FixedText<114>& field = drawing.EntityTable[r].Layer;
+    const std::string layer = field.Text();
+    if (!HasSequencePrefix(layer)) continue;
+    const SequenceDigits digits = ReadSequenceDigits(layer);
+    if (digits.number == 0) continue;
+    field.Assign(layer.substr(0, kPrefixLength) + std::to_string(10 * digits.number + 10) +
+                 layer.substr(kPrefixLength + digits.length));
+  }
+}
+
+struct SectionPrefix {
+  std::string_view prefix;  // first five characters of the layer
+  std::string_view word;    // written at the front of each section's layer
+  bool numbered;            // sections carry sequence numbers
+};
+constexpr std::array<SectionPrefix, 6> kSectionPrefixes{{{"ROUTE", "ROUTE", true},
+                                                         {"EXCAV", "EXCAV", true},
+                                                         {"VBORE", "VBORE", false},
+                                                         {"HBORE", "HBORE", false},
+                                                         {"GROOV", "GROOVE", false},
+                                                         {"DRILL", "DRILLING", false}}};
+
+const SectionPrefix* FindSectionPrefix(std::string_view layer) {
+  for (const SectionPrefix& p : kSectionPrefixes) {
+    if (layer.starts_with(p.prefix)) return &p;
+  }
+  return nullptr;
+}
+
+// Splits the first "$" section of record r off into a copy appended to the
+// table. False when the layer has no "$" or a prefix that is not split.
+// The copy holds one "$" fewer than the record did, so repeated splitting
+// ends.
+bool SplitFirstSection(DrawingEntities& drawing, std::size_t r) {
+  std::string layer = drawing.EntityTable[r].Layer.Text();
+  std::size_t dollar = layer.find('$');
+  if (dollar == npos) return false;
+  const SectionPrefix* kind = FindSectionPrefix(layer);
+  if (kind == nullptr) return false;
+
+  std::string number;
+  if (kind->numbered) {
+    const int n = ReadSequenceDigits(layer).number;
+    if (n == 0) {
+      layer.insert(kPrefixLength, "1");
+      ++dollar;
+      number = "2";
+    } else {
+      number = std::to_string(n + 1);
+    }
+  }
+  const std::string_view text(layer);
+
+  // The base codes lose the sequence digits and anything else up to "@".
+  std::string_view base = dollar > kind->word.size()
+                              ? text.substr(kind->word.size(), dollar - kind->word.size())
+                              : std::string_view();
+  while (!base.empty() && static_cast<unsigned char>(base.front()) <= '@') base.remove_prefix(1);
+
+  const std::size_t next = text.find('$', dollar + 1);
+  std::string_view section = text.substr(dollar + 1, next == npos ? npos : next - dollar - 1);
+  section = section.substr(0, section.find_last_not_of(' ') + 1);
+  const std::string_view rest = next == npos ? std::string_view() : text.substr(next);
+
+  // Words the section inherits, read from the base codes alone.
+  const LayerCodes inherited(std::string_view(), base);
+  std::string words;
+  if (const float z = inherited.ZCode(); z != 0.0f) words += "Z" + ShortestText(z);
+  if (const std::int32_t g = inherited.GCode(); g != 0) words += "G" + std::to_string(g);
+  if (const std::int32_t t = inherited.TCode();
+      kind->numbered && t > 0 && section.find('T') == npos) {
+    words += "T" + std::to_string(t);
+  }
+
+  EntityRecord copy = drawing.EntityTable[r];
+  copy.Layer.Assign(std::string(kind->word) + number + std::string(section) + words +
+                    std::string(rest));
+  drawing.EntityTable[r].Layer.Assign(text.substr(0, dollar));
+  drawing.EntityTable.push_back(std::move(copy));
+  return true;
+}
+
+void SplitCompositeLayers(DrawingEntities& drawing) {
+  std::size_t begin = 1;
+  std::size_t end = drawing.EntityTable.size();
+  // First every record, then only the copies the round before appended.
+  while (begin < end) {
+    for (std::size_t r = begin; r < end; ++r) SplitFirstSection(drawing, r);
+    begin = end;
+    end = drawing.EntityTable.size();
+  }
+}
+
+}  // namespace
+
+bool BeginsWithBorder(std::string_view layer) { return layer.starts_with("BORDER"); }
+
+bool IsBorderLayer(std::string_view layer) { return layer.find("BORDER") != npos; }
+
+bool IsPanelLayer(std::string_view layer) { return layer.find("PANEL") != npos; }
+
+bool IsRoutingLayer(std::string_view layer) {
+  return layer.find("ROUT") != npos || layer.find("ROTAR") != npos || IsExcavationLayer(layer);
+}
+
+bool IsExcavationLayer(std::string_view layer) { return layer.find("EXCAV") != npos; }
+
+void ClassifyAndSplitLayers(DrawingEntities& drawing, JobModel& job) {
+  SplitCuttingBorders(drawing);
+  SpreadSequenceNumbers(drawing);
+  SplitCompositeLayers(drawing);
+  job.CodeOverride.clear();
+}
+
+}  // namespace varnolith
