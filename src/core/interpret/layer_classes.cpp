@@ -48,7 +48,7 @@ void SplitCuttingBorders(DrawingEntities& drawing) {
     EntityRecord copy = drawing.EntityTable[r];
     copy.Layer.Assign("ROUTE" + layer.substr(dollar + 1));
     drawing.EntityTable[r].Layer.Assign(std::string_view(layer).substr(0, dollar));
-    drawing.EntityTable.push_back(std::move(copy));
+    drawing.EntityTable.push_back(copy);
   }
 }
 
@@ -133,7 +133,7 @@ bool SplitFirstSection(DrawingEntities& drawing, std::size_t r) {
   copy.Layer.Assign(std::string(kind->word) + number + std::string(section) + words +
                     std::string(rest));
   drawing.EntityTable[r].Layer.Assign(text.substr(0, dollar));
-  drawing.EntityTable.push_back(std::move(copy));
+  drawing.EntityTable.push_back(copy);
   return true;
 }
 

@@ -21,7 +21,7 @@ int AppendPathRecord(JobModel& job) {
 int AppendArcRecords(JobModel& job) {
   const int first = AppendPathRecord(job);
   AppendPathRecord(job);
-  const auto spare = static_cast<std::size_t>(job.PathCount + 1);
+  const auto spare = static_cast<std::size_t>(job.PathCount) + 1;
   if (spare < job.PathTable.size()) {
     job.PathTable[spare] = PathRecord{};
   } else {
