@@ -28,24 +28,24 @@ struct FixedText {
 };
 
 struct EntityRecord {
-  FixedText<10> EntityType;   // upper case, e.g. "POLYLINE  "
-  int TextIndex = 0;          // into EntityTextTable; 0 for no text
-  FixedText<114> Layer;       // upper case; vertices carry their polyline's layer
-  float X1 = 0, Y1 = 0;       // group 10/20, drawing units
-  float X2 = 0, Y2 = 0;       // group 11/21
-  float Z1 = 0, Z2 = 0;       // group 30/31
-  float Elevation = 0;        // group 38
-  float Thickness = 0;        // group 39, may be negative
-  float Value40 = 0;          // group 40 or 12: radius, width; SOLID third corner X
-  float Value41 = 0;          // group 41 or 13; SOLID fourth corner X
-  float Bulge = 0;            // group 42
-  float Angle50 = 0;          // group 50 or 22, degrees; SOLID third corner Y
-  float Angle51 = 0;          // group 51 or 23, degrees; SOLID fourth corner Y
-  std::int16_t Color = 0;     // group 62
-  std::int16_t Flags70 = 0;   // group 70
-  std::int16_t Justify = 0;   // groups 72 + 73, or 75
+  FixedText<10> EntityType;         // upper case, e.g. "POLYLINE  "
+  int TextIndex = 0;                // into EntityTextTable; 0 for no text
+  FixedText<114> Layer;             // upper case; vertices carry their polyline's layer
+  float X1 = 0, Y1 = 0;             // group 10/20, drawing units
+  float X2 = 0, Y2 = 0;             // group 11/21
+  float Z1 = 0, Z2 = 0;             // group 30/31
+  float Elevation = 0;              // group 38
+  float Thickness = 0;              // group 39, may be negative
+  float Value40 = 0;                // group 40 or 12: radius, width; SOLID third corner X
+  float Value41 = 0;                // group 41 or 13; SOLID fourth corner X
+  float Bulge = 0;                  // group 42
+  float Angle50 = 0;                // group 50 or 22, degrees; SOLID third corner Y
+  float Angle51 = 0;                // group 51 or 23, degrees; SOLID fourth corner Y
+  std::int16_t Color = 0;           // group 62
+  std::int16_t Flags70 = 0;         // group 70
+  std::int16_t Justify = 0;         // groups 72 + 73, or 75
   std::int16_t VerticesFollow = 0;  // group 66
-  char Direction = '\0';      // face "1".."5" from the extrusion; NUL when none
+  char Direction = '\0';            // face "1".."5" from the extrusion; NUL when none
 
   bool operator==(const EntityRecord&) const = default;
 };
@@ -58,9 +58,22 @@ struct DrawingEntities {
   std::string InstructionsLayer;             // compacted layer of the title text
 
   DrawingEntities() { Reset(); }
+  // A job's drawing starts empty: one blank record, the empty text, and no
+  // instructions layer left over from an earlier drawing.
   void Reset() {
     EntityTable.assign(2, EntityRecord{});
-    EntityTextTable.assign(2, std::string());
+    EntityTextTable.assign(1, std::string());
+    InstructionsLayer.clear();
+  }
+  // Grows the table by one blank record and returns its number.
+  int OpenRecord() {
+    EntityTable.emplace_back();
+    return UpperBound();
+  }
+  // Stores a text as read and returns its number; the first text is entry 1.
+  int AppendText(std::string_view text) {
+    EntityTextTable.emplace_back(text);
+    return static_cast<int>(EntityTextTable.size()) - 1;
   }
   int UpperBound() const { return static_cast<int>(EntityTable.size()) - 1; }
   const std::string& TextOf(const EntityRecord& record) const {

@@ -7,8 +7,6 @@ namespace {
 
 constexpr std::string_view kSeparators = "\\/";
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 std::string DirectoryPart(std::string_view path) {

@@ -18,6 +18,9 @@ std::string CompactText(std::string_view text);
 
 // ASCII upper case; other bytes (Windows-1252 code characters) stay as they are.
 std::string UpperCase(std::string_view text);
+constexpr char AsciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 // Leading and trailing blanks removed.
 std::string_view TrimBlanks(std::string_view text);
 // True when `text` contains `part`, compared in ASCII upper case.

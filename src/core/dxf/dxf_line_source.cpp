@@ -1,0 +1,75 @@
+#include "core/dxf/dxf_line_source.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace varnolith {
+
+DxfLineSource::DxfLineSource(const std::string& path, std::size_t blockSize)
+    : buffer_(std::max<std::size_t>(blockSize, 1)) {
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) return;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  fileSize_ = error ? 0 : size;
+}
+
+DxfLineSource::~DxfLineSource() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool DxfLineSource::NextLine(std::string_view& line) {
+  if (file_ == nullptr) return false;
+  for (;;) {
+    const char* const data = buffer_.data();
+    const char* p = data + scan_;
+    const char* const end = data + end_;
+    while (p < end && *p != '\n' && *p != '\r') ++p;
+    if (p < end) {
+      // A CR that ends the data read so far may be the first half of CR LF.
+      if (*p == '\r' && p + 1 == end && !eof_) {
+        scan_ = static_cast<std::size_t>(p - data);
+        Refill();
+        continue;
+      }
+      std::size_t next = static_cast<std::size_t>(p - data) + 1;
+      if (*p == '\r' && next < end_ && data[next] == '\n') ++next;
+      line = std::string_view(data + begin_, static_cast<std::size_t>(p - data) - begin_);
+      consumed_ += next - begin_;
+      begin_ = scan_ = next;
+      ++lineNumber_;
+      return true;
+    }
+    if (eof_) {
+      if (readFailed_ || begin_ == end_) return false;
+      line = std::string_view(data + begin_, end_ - begin_);
+      consumed_ += end_ - begin_;
+      begin_ = scan_ = end_;
+      ++lineNumber_;
+      return true;
+    }
+    scan_ = end_;
+    Refill();
+  }
+}
+
+void DxfLineSource::Refill() {
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    scan_ -= begin_;
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  // A line longer than the buffer makes it grow; lines are never cut.
+  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  const std::size_t read = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+  end_ += read;
+  if (read == 0) {
+    eof_ = true;
+    readFailed_ = std::ferror(file_) != 0;
+  }
+}
+
+}  // namespace varnolith

@@ -1,0 +1,601 @@
+#include "core/dxf/dxf_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "core/dxf/dxf_line_source.h"
+#include "core/job/number_text.h"
+#include "core/job/text_utils.h"
+
+namespace varnolith {
+namespace {
+
+// First line of a binary DXF; the rest of such a file is not text.
+constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
+
+// A magnitude from here up rounds to an infinity as a single: FLT_MAX plus
+// half of its last place.
+constexpr double kSingleLimit = 0x1.ffffffp+127;
+
+enum class GroupAction : std::uint8_t {
+  Ignore,
+  NewEntity,
+  Text,
+  Layer,
+  PointX,      // a single that also lowers minX
+  PointY,      // a single that also lowers minY
+  Single,      // a single stored as read
+  Color,       // 16-bit, also the last colour
+  Whole,       // 16-bit stored rounded
+  JustifyAdd,  // 72 and 73 add up
+  JustifySet,  // 75 replaces
+  Extrusion,
+};
+
+struct GroupRule {
+  GroupAction action = GroupAction::Ignore;
+  float EntityRecord::*single = nullptr;
+  std::int16_t EntityRecord::*whole = nullptr;
+  std::size_t axis = 0;  // extrusion: 0 X, 1 Y, 2 Z
+};
+
+constexpr int kHighestGroup = 230;
+
+// What each group code does to the current record; codes not listed are
+// read past with their value.
+constexpr std::array<GroupRule, kHighestGroup + 1> kGroupRules = [] {
+  std::array<GroupRule, kHighestGroup + 1> rules{};
+  auto set = [&rules](int code, GroupRule rule) { rules[static_cast<std::size_t>(code)] = rule; };
+  auto single = [&set](int code, float EntityRecord::*field) {
+    set(code, {GroupAction::Single, field, nullptr, 0});
+  };
+  set(0, {GroupAction::NewEntity});
+  set(1, {GroupAction::Text});
+  set(8, {GroupAction::Layer});
+  set(10, {GroupAction::PointX, &EntityRecord::X1});
+  set(11, {GroupAction::PointX, &EntityRecord::X2});
+  set(20, {GroupAction::PointY, &EntityRecord::Y1});
+  set(21, {GroupAction::PointY, &EntityRecord::Y2});
+  single(30, &EntityRecord::Z1);
+  single(31, &EntityRecord::Z2);
+  single(38, &EntityRecord::Elevation);
+  single(39, &EntityRecord::Thickness);
+  // A SOLID's third and fourth corners (12/22, 13/23) share the size and
+  // angle fields; whichever group comes last wins.
+  single(40, &EntityRecord::Value40);
+  single(12, &EntityRecord::Value40);
+  single(41, &EntityRecord::Value41);
+  single(13, &EntityRecord::Value41);
+  single(42, &EntityRecord::Bulge);
+  single(50, &EntityRecord::Angle50);
+  single(22, &EntityRecord::Angle50);
+  single(51, &EntityRecord::Angle51);
+  single(23, &EntityRecord::Angle51);
+  set(62, {GroupAction::Color});
+  set(70, {GroupAction::Whole, nullptr, &EntityRecord::Flags70});
+  set(66, {GroupAction::Whole, nullptr, &EntityRecord::VerticesFollow});
+  set(72, {GroupAction::JustifyAdd});
+  set(73, {GroupAction::JustifyAdd});
+  set(75, {GroupAction::JustifySet});
+  set(210, {GroupAction::Extrusion, nullptr, nullptr, 0});
+  set(220, {GroupAction::Extrusion, nullptr, nullptr, 1});
+  set(230, {GroupAction::Extrusion, nullptr, nullptr, 2});
+  return rules;
+}();
+
+const GroupRule& RuleOf(int code) {
+  static constexpr GroupRule kIgnore{};
+  return code >= 0 && code <= kHighestGroup ? kGroupRules[static_cast<std::size_t>(code)] : kIgnore;
+}
+
+// The group code of a code line: its digits once blanks and NULs are
+// removed ("  10" is 10). Anything else, a leading zero included, is a code
+// no rule knows: -1.
+int GroupCode(std::string_view line) {
+  int code = 0;
+  int digits = 0;
+  for (const char c : line) {
+    if (c == ' ' || c == '\0') continue;
+    if (c < '0' || c > '9' || (digits == 1 && code == 0) || digits == 4) return -1;
+    code = code * 10 + (c - '0');
+    ++digits;
+  }
+  return digits > 0 ? code : -1;
+}
+
+template <std::size_t N>
+void AssignUpper(FixedText<N>& field, std::string_view value) {
+  field.Assign(value);
+  std::transform(field.chars.begin(), field.chars.end(), field.chars.begin(), AsciiUpper);
+}
+
+bool IsType(const EntityRecord& record, std::string_view paddedType) {
+  return record.EntityType.View() == paddedType;
+}
+
+bool FitsSingle(double number) { return std::abs(number) < kSingleLimit; }
+bool FitsWhole(double rounded) { return rounded >= -32768.0 && rounded <= 32767.0; }
+
+// The job gives up on this drawing: one report line, and the file is listed
+// among the failed ones.
+void GiveUp(JobContext& job, const std::string& path, std::string_view line) {
+  job.report.ReportAppend(line);
+  job.report.AddFailedFile(path);
+  job.JobAborted = true;
+}
+
+// An LWPOLYLINE as read, to be written out as POLYLINE, VERTEX and SEQEND
+// records when its entity ends.
+struct LwPolyline {
+  struct Vertex {
+    double x = 0, y = 0;
+    double startWidth = 0, endWidth = 0, bulge = 0;
+  };
+
+  bool active = false;
+  bool hasLayer = false;
+  std::string layer;
+  bool hasColor = false;
+  double color = 0;
+  double flags = 0;
+  bool hasWidth = false;
+  double width = 0;  // group 43, the same at every vertex
+  double elevation = 0;
+  double thickness = 0;
+  std::array<bool, 3> extrusionSeen{};
+  std::array<double, 3> extrusion{};
+  std::vector<Vertex> vertices;
+
+  void Start() {
+    active = true;
+    hasLayer = hasColor = hasWidth = false;
+    layer.clear();
+    color = flags = width = elevation = thickness = 0;
+    extrusionSeen = {};
+    extrusion = {};
+    vertices.clear();
+  }
+};
+
+enum class PolylineLayer : std::uint8_t { None, Pending, Remembered };
+
+class EntitiesReader {
+ public:
+  EntitiesReader(JobContext& job, const std::string& path, DrawingEntities& drawing,
+                 DxfLineSource& source)
+      : job_(job),
+        path_(path),
+        drawing_(drawing),
+        source_(source),
+        title_(UpperCase(ProductName()) + " INSTRUCTIONS") {}
+
+  void Run();
+
+ private:
+  EntityRecord& Current() { return drawing_.EntityTable[static_cast<std::size_t>(r_)]; }
+
+  // Each returns false when reading ends here: the section is finished or
+  // the job has given up.
+  bool ApplyGroup(int code, std::string_view value);
+  bool NewEntity(std::string_view type);
+  bool CollectLwPolyline(int code, std::string_view value);
+  bool CheckNumber(int code, const GroupRule& rule, double number);
+  bool CheckSingle(int code, double number);
+  bool CheckWhole(int code, double rounded);
+
+  void StoreNumber(const GroupRule& rule, double number);
+  void StoreText(std::string_view value);
+  void StoreLayer(std::string_view value);
+  void CloseRecord();
+  void OpenRecord(std::string_view type);
+  void ExpandLwPolyline();
+  void Finish();
+  void Fail(std::string_view line);
+  void UpdateMeter();
+  std::string AtLine() const { return " at line " + std::to_string(source_.LineNumber()); }
+
+  JobContext& job_;
+  const std::string& path_;
+  DrawingEntities& drawing_;
+  DxfLineSource& source_;
+  const std::string title_;  // the product's instructions title, upper case
+
+  int r_ = 1;
+  float minX_ = 0, minY_ = 0;
+  std::array<float, 3> extrusion_{};
+  bool extrusionSeen_ = false;
+  bool noShift_ = false;
+  bool polylineOpen_ = false;
+  char polylineFace_ = '\0';
+  PolylineLayer polylineLayer_ = PolylineLayer::None;
+  FixedText<114> polylineLayerName_;
+  double lastColour_ = 0;
+  int lastSolid_ = 0;
+  bool titleSeen_ = false;
+  LwPolyline lw_;
+
+  int meter_ = -1;
+  std::uint64_t nextMeterAt_ = 0;
+};
+
+void EntitiesReader::Run() {
+  job_.host.SetProgressInterval(25);
+  std::string_view line;
+  for (;;) {
+    job_.host.LetEventsRun();
+    if (source_.BytesConsumed() >= nextMeterAt_) UpdateMeter();
+    if (!source_.NextLine(line)) {
+      Fail(source_.ReadFailed()
+               ? "Unable to read " + path_
+               : std::string("DXF file ends before the end of its ENTITIES Section"));
+      return;
+    }
+    const int code = GroupCode(line);
+    if (!source_.NextLine(line)) {
+      Fail(source_.ReadFailed() ? "Unable to read " + path_
+                                : "DXF file ends inside a group: no value line" + AtLine());
+      return;
+    }
+    const bool goOn = code == 0    ? NewEntity(line)
+                      : lw_.active ? CollectLwPolyline(code, line)
+                                   : ApplyGroup(code, line);
+    if (!goOn) return;
+    if (job_.StopAsked()) {
+      job_.report.ReportAppend(" USER ABORTED ");
+      job_.JobAborted = true;
+      job_.host.SetProgressInterval(1000);
+      return;
+    }
+  }
+}
+
+bool EntitiesReader::ApplyGroup(int code, std::string_view value) {
+  const GroupRule& rule = RuleOf(code);
+  switch (rule.action) {
+    case GroupAction::Ignore:
+    case GroupAction::NewEntity:
+      return true;
+    case GroupAction::Text:
+      StoreText(value);
+      return true;
+    case GroupAction::Layer:
+      StoreLayer(value);
+      return true;
+    default:
+      break;
+  }
+  const double number = ParseDrawingNumber(value);
+  if (!CheckNumber(code, rule, number)) return false;
+  StoreNumber(rule, number);
+  return true;
+}
+
+bool EntitiesReader::CheckNumber(int code, const GroupRule& rule, double number) {
+  switch (rule.action) {
+    case GroupAction::Color:
+    case GroupAction::Whole:
+    case GroupAction::JustifySet:
+      return CheckWhole(code, RoundHalfEven(number));
+    case GroupAction::JustifyAdd:
+      return CheckWhole(code, RoundHalfEven(Current().Justify + number));
+    default:
+      return CheckSingle(code, number);
+  }
+}
+
+bool EntitiesReader::CheckSingle(int code, double number) {
+  if (FitsSingle(number)) return true;
+  Fail("DXF group " + std::to_string(code) + " value too large" + AtLine());
+  return false;
+}
+
+bool EntitiesReader::CheckWhole(int code, double rounded) {
+  if (FitsWhole(rounded)) return true;
+  Fail("DXF group " + std::to_string(code) + " value outside -32768 to 32767" + AtLine());
+  return false;
+}
+
+// The number has passed CheckNumber for its rule.
+void EntitiesReader::StoreNumber(const GroupRule& rule, double number) {
+  EntityRecord& rec = Current();
+  const auto whole = [](double value) { return static_cast<std::int16_t>(RoundHalfEven(value)); };
+  switch (rule.action) {
+    case GroupAction::PointX:
+      rec.*rule.single = static_cast<float>(number);
+      minX_ = std::min(minX_, rec.*rule.single);
+      break;
+    case GroupAction::PointY:
+      rec.*rule.single = static_cast<float>(number);
+      minY_ = std::min(minY_, rec.*rule.single);
+      break;
+    case GroupAction::Single:
+      rec.*rule.single = static_cast<float>(number);
+      break;
+    case GroupAction::Color:
+      rec.Color = whole(number);
+      lastColour_ = number;
+      break;
+    case GroupAction::Whole:
+      rec.*rule.whole = whole(number);
+      break;
+    case GroupAction::JustifyAdd:
+      rec.Justify = whole(rec.Justify + number);
+      break;
+    case GroupAction::JustifySet:
+      rec.Justify = whole(number);
+      break;
+    case GroupAction::Extrusion:
+      extrusion_[rule.axis] = static_cast<float>(number);
+      extrusionSeen_ = true;
+      noShift_ = true;  // a drawing with faces keeps its coordinates
+      break;
+    default:
+      break;
+  }
+}
+
+void EntitiesReader::StoreText(std::string_view value) {
+  EntityRecord& rec = Current();
+  if (rec.EntityType.View().find("TEXT") == std::string_view::npos) return;
+  rec.TextIndex = drawing_.AppendText(value);
+  const auto equalsNoCase = [value](std::string_view title) {
+    return value.size() == title.size() && FindNoCase(value, title) == 0;
+  };
+  if (equalsNoCase(title_) || equalsNoCase("POST INSTRUCTIONS")) titleSeen_ = true;
+}
+
+void EntitiesReader::StoreLayer(std::string_view value) {
+  EntityRecord& rec = Current();
+  if (polylineLayer_ == PolylineLayer::Pending) {
+    AssignUpper(polylineLayerName_, value);
+    polylineLayer_ = PolylineLayer::Remembered;
+  }
+  if (polylineLayer_ == PolylineLayer::Remembered) {
+    rec.Layer = polylineLayerName_;
+  } else {
+    AssignUpper(rec.Layer, value);
+  }
+  // A panel drawn as a SOLID is placed where it is.
+  if (r_ == lastSolid_ && TrimBlanks(rec.Layer.View()) == "PANEL") noShift_ = true;
+}
+
+bool EntitiesReader::NewEntity(std::string_view type) {
+  if (lw_.active) ExpandLwPolyline();
+  CloseRecord();
+  if (ContainsNoCase(type, "ENDSEC")) {
+    r_ = drawing_.OpenRecord();  // the blank record that ends the table
+    Finish();
+    return false;
+  }
+  OpenRecord(type);
+  if (IsType(Current(), "LWPOLYLINE")) lw_.Start();
+  return true;
+}
+
+void EntitiesReader::CloseRecord() {
+  EntityRecord& rec = Current();
+  const std::string_view type = rec.EntityType.View();
+  if (type.find("SEQEND") != std::string_view::npos) {
+    rec.Color = static_cast<std::int16_t>(RoundHalfEven(lastColour_));
+  }
+  if (extrusionSeen_ || polylineOpen_) {
+    if (IsType(rec, "SEQEND    ")) polylineOpen_ = false;
+    if (polylineOpen_) {
+      rec.Direction = polylineFace_;
+    } else {
+      // The axis the extrusion mostly points along; a tie keeps the
+      // earlier axis (X before Y before Z).
+      const auto [ex, ey, ez] = extrusion_;
+      float m = 0;
+      if (std::abs(ex) > 0) {
+        m = std::abs(ex);
+        rec.Direction = ex < 0 ? '4' : '3';
+      }
+      if (std::abs(ey) > m) {
+        m = std::abs(ey);
+        rec.Direction = ey < 0 ? '2' : '1';
+      }
+      if (std::abs(ez) > m) rec.Direction = '5';
+      extrusionSeen_ = false;
+      extrusion_ = {};
+      if (IsType(rec, "POLYLINE  ")) {
+        polylineFace_ = rec.Direction;
+        polylineOpen_ = true;
+      }
+    }
+  }
+  if (titleSeen_) {
+    drawing_.InstructionsLayer = CompactText(rec.Layer.View());
+    titleSeen_ = false;
+  }
+}
+
+void EntitiesReader::OpenRecord(std::string_view type) {
+  r_ = drawing_.OpenRecord();
+  EntityRecord& rec = Current();
+  AssignUpper(rec.EntityType, type);
+  // Only a true POLYLINE hands its layer to the entities up to its SEQEND.
+  if (IsType(rec, "POLYLINE  ")) polylineLayer_ = PolylineLayer::Pending;
+  if (ContainsNoCase(type, "SEQEND")) polylineLayer_ = PolylineLayer::None;
+  if (TrimBlanks(rec.EntityType.View()) == "SOLID") lastSolid_ = r_;
+}
+
+bool EntitiesReader::CollectLwPolyline(int code, std::string_view value) {
+  LwPolyline& lw = lw_;
+  if (code == 8) {
+    lw.layer.assign(value);
+    lw.hasLayer = true;
+    return true;
+  }
+  if (code == 62 || code == 70) {
+    const double number = ParseDrawingNumber(value);
+    if (!CheckWhole(code, RoundHalfEven(number))) return false;
+    if (code == 62) {
+      lw.color = number;
+      lw.hasColor = true;
+    } else {
+      lw.flags = number;
+    }
+    return true;
+  }
+  double* target = nullptr;
+  LwPolyline::Vertex* vertex = lw.vertices.empty() ? nullptr : &lw.vertices.back();
+  switch (code) {
+    case 10:
+      lw.vertices.emplace_back();
+      target = &lw.vertices.back().x;
+      break;
+    case 20:
+    case 40:
+    case 41:
+    case 42:
+      // Per-vertex values before the first vertex have nothing to belong to.
+      if (vertex == nullptr) return true;
+      target = code == 20   ? &vertex->y
+               : code == 40 ? &vertex->startWidth
+               : code == 41 ? &vertex->endWidth
+                            : &vertex->bulge;
+      break;
+    case 43:
+      lw.hasWidth = true;
+      target = &lw.width;
+      break;
+    case 38:
+      target = &lw.elevation;
+      break;
+    case 39:
+      target = &lw.thickness;
+      break;
+    case 210:
+    case 220:
+    case 230: {
+      const auto axis = static_cast<std::size_t>((code - 210) / 10);
+      lw.extrusionSeen[axis] = true;
+      target = &lw.extrusion[axis];
+      break;
+    }
+    default:
+      return true;
+  }
+  const double number = ParseDrawingNumber(value);
+  if (!CheckSingle(code, number)) return false;
+  *target = number;
+  return true;
+}
+
+// The current record, opened as LWPOLYLINE, becomes the POLYLINE header;
+// its vertices and a SEQEND follow on the same layer, read as if the file
+// had held them.
+void EntitiesReader::ExpandLwPolyline() {
+  LwPolyline& lw = lw_;
+  lw.active = false;
+  EntityRecord& header = Current();
+  header.EntityType.Assign("POLYLINE");
+  polylineLayer_ = PolylineLayer::Pending;
+  const auto store = [this](int code, double number) { StoreNumber(RuleOf(code), number); };
+  if (lw.hasLayer) StoreLayer(lw.layer);
+  store(66, 1);
+  store(70, lw.flags);
+  if (lw.hasWidth) {
+    store(40, lw.width);
+    store(41, lw.width);
+  }
+  store(30, lw.elevation);  // a POLYLINE holds its elevation as its point's Z
+  store(39, lw.thickness);
+  if (lw.hasColor) store(62, lw.color);
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    if (lw.extrusionSeen[axis]) store(210 + 10 * static_cast<int>(axis), lw.extrusion[axis]);
+  }
+  for (const LwPolyline::Vertex& vertex : lw.vertices) {
+    CloseRecord();
+    OpenRecord("VERTEX");
+    if (lw.hasLayer) StoreLayer(lw.layer);
+    store(10, vertex.x);
+    store(20, vertex.y);
+    store(40, vertex.startWidth);
+    store(41, vertex.endWidth);
+    store(42, vertex.bulge);
+  }
+  CloseRecord();
+  OpenRecord("SEQEND");
+  if (lw.hasLayer) StoreLayer(lw.layer);
+}
+
+void EntitiesReader::Finish() {
+  job_.host.SetProgressInterval(1000);
+  job_.SetMeter(0, 100);
+  if (noShift_) return;
+  if (RoundHalfEven(minX_) == 0 && RoundHalfEven(minY_) == 0) return;
+  // Both axes move by their exact minima, even when only one of them
+  // rounds to a whole unit.
+  for (std::size_t i = 1; i < drawing_.EntityTable.size(); ++i) {
+    EntityRecord& rec = drawing_.EntityTable[i];
+    rec.X1 -= minX_;
+    rec.X2 -= minX_;
+    rec.Y1 -= minY_;
+    rec.Y2 -= minY_;
+    if (std::isinf(rec.X1) || std::isinf(rec.X2) || std::isinf(rec.Y1) || std::isinf(rec.Y2)) {
+      Fail("DXF coordinates too far apart to move the drawing");
+      return;
+    }
+  }
+}
+
+void EntitiesReader::Fail(std::string_view line) {
+  GiveUp(job_, path_, line);
+  job_.host.SetProgressInterval(1000);
+}
+
+// Meter 0 shows the whole percentage of the file read; it is touched only
+// when that percentage changes.
+void EntitiesReader::UpdateMeter() {
+  const std::uint64_t size = source_.FileSize();
+  if (size == 0) {
+    nextMeterAt_ = std::numeric_limits<std::uint64_t>::max();
+    return;
+  }
+  const auto percent =
+      static_cast<int>(std::min<std::uint64_t>(100, source_.BytesConsumed() * 100 / size));
+  if (percent != meter_) {
+    meter_ = percent;
+    job_.SetMeter(0, percent);
+  }
+  nextMeterAt_ = (static_cast<std::uint64_t>(percent + 1) * size + 99) / 100;
+}
+
+}  // namespace
+
+void ReadDxf(JobContext& job, std::string& path, DrawingEntities& drawing) {
+  drawing.Reset();
+  DxfLineSource source(path);
+  if (!source.IsOpen()) {
+    GiveUp(job, path, "Unable to open " + path);
+    return;
+  }
+  std::string_view line;
+  bool found = false;
+  for (bool first = true; !found && source.NextLine(line); first = false) {
+    if (first && line.starts_with(kBinarySentinel)) {
+      GiveUp(job, path, "Binary DXF file: save the drawing as ASCII DXF");
+      return;
+    }
+    found = line.find("ENTITIES") != std::string_view::npos;
+  }
+  if (source.ReadFailed()) {
+    GiveUp(job, path, "Unable to read " + path);
+    return;
+  }
+  if (!found) {
+    job.host.ShowMessage("ENTITIES Section not found in  " + path + "    ");
+    path = "~";
+    return;
+  }
+  EntitiesReader(job, path, drawing, source).Run();
+}
+
+}  // namespace varnolith
