@@ -58,6 +58,11 @@ double ToolOffset(int tool, const Settings& settings, bool drawingInInches) {
   return -(diameter / 2) / unit;
 }
 
+void AppendWord(std::string& line, std::string_view letter, std::string_view number) {
+  line += letter;
+  line += number;
+}
+
 // Writes route lines with the fixed number pattern; I and J are taken from
 // the last point written, after rounding.
 class RouteLineWriter {
@@ -72,27 +77,27 @@ class RouteLineWriter {
     const double j = line.CentreY - lastY_;
     lastX_ = ParseDrawingNumber(x);
     lastY_ = ParseDrawingNumber(y);
-    std::string text;
-    switch (line.Code) {
-      case 88:
-        text = "G88 T" + toolText;
-        break;
-      case 1:
-        text = "G1";
-        break;
-      default:
-        text = line.Code == 2 ? "G2" : "G3";
-        break;
+    // Built in one buffer and stored at its own size.
+    std::string& text = buffer_;
+    text.clear();
+    if (line.Code == 88) {
+      text += "G88 T";
+      text += toolText;
+    } else {
+      text += line.Code == 1 ? "G1" : (line.Code == 2 ? "G2" : "G3");
     }
-    text += " X" + x + " Y" + y;
+    AppendWord(text, " X", x);
+    AppendWord(text, " Y", y);
     if (line.Code == 2 || line.Code == 3) {
-      text += " I" + FormatPattern(i, pattern_) + " J" + FormatPattern(j, pattern_);
+      AppendWord(text, " I", FormatPattern(i, pattern_));
+      AppendWord(text, " J", FormatPattern(j, pattern_));
     }
-    lines_.push_back(std::move(text));
+    lines_.emplace_back(text);
   }
 
  private:
   std::string pattern_;
+  std::string buffer_;
   std::vector<std::string>& lines_;
   double lastX_ = 0, lastY_ = 0;  // the last point written, after rounding
 };
@@ -150,9 +155,10 @@ bool RebuildRouteLines(std::vector<std::string>& programLines, bool drawingInInc
       gathering = true;
     } else if (gathering && g == 1) {
       const PointXY to{ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')};
-      if (to == current) continue;  // repeats the current point
-      segments.push_back({1, segments[0].Offset, to.X, to.Y, 0, 0, 0});
-      current = to;
+      if (to != current) {  // a move that repeats the current point is dropped
+        segments.push_back({1, segments[0].Offset, to.X, to.Y, 0, 0, 0});
+        current = to;
+      }
     } else if (gathering && (g == 2 || g == 3)) {
       const double u = ReadWordNumber(line, 'U');
       const double i = ReadWordNumber(line, 'I');
@@ -172,7 +178,9 @@ bool RebuildRouteLines(std::vector<std::string>& programLines, bool drawingInInc
     } else {
       // Everything else, moves outside any route included, keeps its place.
       programLines.push_back(std::move(line));
+      continue;
     }
+    std::string().swap(line);  // read: its memory serves the lines written next
   }
   finishRoute();
   return true;
