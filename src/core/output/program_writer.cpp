@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/geometry/route_output.h"
 #include "core/job/number_text.h"
 #include "core/job/text_utils.h"
 #include "core/output/coordinate_format.h"
@@ -233,6 +234,11 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     lines[0] = std::string(model.DrawingInInches ? "G70" : "G71") + " X" +
                FormatCoordinate(width, format) + " Y" + FormatCoordinate(height, format);
     if (model.PartThickness > 0) lines[0] += " Z" + FormatCoordinate(model.PartThickness, format);
+
+    if (!RebuildRouteLines(lines, model.DrawingInInches, settings, job.host)) {
+      FailOutput(job, "Unable to Process file. Precision is not a number of decimals");
+      return;
+    }
 
     const std::string outputName = std::string(TrimBlanks(name));
     const int last = static_cast<int>(lines.size()) - 1;
