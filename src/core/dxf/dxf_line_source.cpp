@@ -20,7 +20,7 @@ DxfLineSource::~DxfLineSource() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-bool DxfLineSource::NextLine(std::string_view& line) {
+bool DxfLineSource::NextLineAcrossBlocks(std::string_view& line) {
   if (file_ == nullptr) return false;
   for (;;) {
     const char* const data = buffer_.data();
