@@ -626,6 +626,51 @@ TEST_F(DxfReader, LargestSingleIsKept) {
   EXPECT_EQ(Record(2).X1, std::numeric_limits<float>::max());
 }
 
+std::vector<std::string> TypesOf(const DrawingEntities& drawing) {
+  std::vector<std::string> types;
+  for (int r = 1; r <= drawing.UpperBound(); ++r) {
+    types.push_back(
+        CompactText(drawing.EntityTable[static_cast<std::size_t>(r)].EntityType.View()));
+  }
+  return types;
+}
+
+TEST_F(DxfReader, CurrentCadDrawing) {
+  std::string path = VARNOLITH_FIXTURES_DIR "/lwpolyline_panel_crlf.dxf";
+  ReadDxf(job, path, drawing);
+  ASSERT_TRUE(ReadSound()) << job.report.PendingText();
+  EXPECT_EQ(TypesOf(drawing),
+            (std::vector<std::string>{"", "POLYLINE", "VERTEX", "VERTEX", "VERTEX", "VERTEX",
+                                      "SEQEND", "LINE", "ARC", "POLYLINE", "VERTEX", "VERTEX",
+                                      "VERTEX", "SEQEND", "TEXT", "TEXT", "INSERT", ""}));
+  EXPECT_EQ(drawing.InstructionsLayer, "CNCNOTES");
+  EXPECT_EQ(drawing.EntityTextTable,
+            (std::vector<std::string>{"", "POST INSTRUCTIONS", "NAME=PANEL600"}));
+  // The notes below the panel reach down to Y -50, so everything moves up 50.
+  EXPECT_EQ(Record(2).Flags70, 1);
+  EXPECT_EQ(Layer(5), "BORDERZ18");
+  EXPECT_EQ(Record(5).X1, 600);
+  EXPECT_EQ(Record(5).Y1, 400 + 50);
+  EXPECT_EQ(Record(12).Bulge, 0.414214f);
+  EXPECT_EQ(Record(9).Value40, 100);
+}
+
+TEST_F(DxfReader, OlderDrawingWithPanelSolid) {
+  std::string path = VARNOLITH_FIXTURES_DIR "/r12_panel_solid_cr.dxf";
+  ReadDxf(job, path, drawing);
+  ASSERT_TRUE(ReadSound()) << job.report.PendingText();
+  EXPECT_EQ(TypesOf(drawing),
+            (std::vector<std::string>{"", "SOLID", "POLYLINE", "VERTEX", "VERTEX", "VERTEX",
+                                      "VERTEX", "SEQEND", "LINE", "TEXT", ""}));
+  EXPECT_EQ(drawing.InstructionsLayer, "NOTES");
+  const EntityRecord& panel = Record(2);
+  EXPECT_EQ(panel.X1, -300);  // the panel stays where it is drawn
+  EXPECT_EQ(panel.Angle50, -200);
+  EXPECT_EQ(panel.Thickness, 19);
+  for (int r = 3; r <= 7; ++r) EXPECT_EQ(Layer(r), "ROUTE16Z8") << r;
+  EXPECT_EQ(Record(9).Direction, '4');
+}
+
 // The line source hands out the same lines whatever its block size, so a
 // line end split across two blocks reads as one.
 TEST(DxfLineSource, LinesIndependentOfBlockSize) {
