@@ -19,19 +19,26 @@
 namespace varnolith {
 namespace {
 
+// A host without windows; it can press Stop at a given pair.
 class QuietHost : public JobHost {
  public:
+  explicit QuietHost(long stopAt) : stopAt_(stopAt) {}
   void AddReportRow(std::string_view) override {}
   void ClearReport() override {}
   void SetMeter(int, int) override {}
   void SetProgressInterval(int) override {}
   void ShowMessage(std::string_view) override { ++messages; }
-  void LetEventsRun() override {}
+  void LetEventsRun() override {
+    if (++eventRuns == stopAt_) *stopRequest = StopState::StopAsked;
+  }
   const Settings& CurrentSettings() const override { return settings_; }
 
+  StopState* stopRequest = nullptr;
   int messages = 0;
+  long eventRuns = 0;
 
  private:
+  long stopAt_;
   Settings settings_;
 };
 
@@ -49,9 +56,10 @@ std::vector<std::string> AllLines(const std::string& path, std::size_t blockSize
   return lines;
 }
 
-void CheckRead(const std::string& path) {
-  QuietHost host;
+void CheckRead(const std::string& path, long stopAt) {
+  QuietHost host(stopAt);
   JobContext job(host);
+  host.stopRequest = &job.StopRequest;
   DrawingEntities drawing;
   std::string readPath = path;
   ReadDxf(job, readPath, drawing);
@@ -61,7 +69,10 @@ void CheckRead(const std::string& path) {
           "a message exactly when the section is missing");
   Require(job.JobAborted == !job.report.PendingText().empty(),
           "a report line exactly when aborted");
-  Require(job.JobAborted == !job.report.FailedFiles.empty(), "failed file listed when aborted");
+  const bool stopped = job.report.PendingText() == " USER ABORTED \r";
+  Require(!stopped || host.eventRuns == stopAt, "a Stop ends the read at its pair");
+  Require(job.JobAborted == (stopped || !job.report.FailedFiles.empty()),
+          "a failed file listed when given up");
   Require(drawing.UpperBound() >= 1, "record 1 exists");
   Require(drawing.EntityTable[1].EntityType.View() == EntityRecord{}.EntityType.View(),
           "record 1 is blank");
@@ -98,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, file);
   std::fclose(file);
 
-  CheckRead(path);
+  CheckRead(path, 0);
+  CheckRead(path, 1 + static_cast<long>(size % 97));
   const std::size_t smallBlock = 1 + size % 7;
   Require(AllLines(path, smallBlock) == AllLines(path, DxfLineSource::kBlockSize),
           "lines independent of block size");
