@@ -147,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                     e.EntityType.Assign("POLYLINE");
                     e.Flags70 = 2, e.VerticesFollow = 2, e.Color = -4;
                   }},
+        FieldCase{"FlagsHalfToEven", "0\nLINE\n70\n2.5\n",
+                  [](EntityRecord& e) {
+                    e.EntityType.Assign("LINE");
+                    e.Flags70 = 2;
+                  }},
         FieldCase{"NumberForms",
                   "0\nLINE\n10\n  1 2.5 \n20\n1.5D2\n11\n.5e1xyz\n21\nabc\n30\n\t-7\n",
                   [](EntityRecord& e) {
@@ -237,6 +242,12 @@ NEXT
   EXPECT_EQ(Record(6).Color, 7);  // the last colour read anywhere
   EXPECT_EQ(Layer(7), "NEXT");
   EXPECT_EQ(Record(7).Direction, '\0');
+}
+
+TEST_F(DxfReader, OnlyAPolylineHandsOnItsLayer) {
+  Read(Drawing("0\nPOLYLINE2\n8\nA\n0\nLINE\n8\nB\n"));
+  ASSERT_TRUE(ReadSound());
+  EXPECT_EQ(Layer(3), "B");
 }
 
 TEST_F(DxfReader, PolylineWithoutExtrusionGivesNoFaces) {
