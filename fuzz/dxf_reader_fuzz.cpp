@@ -101,9 +101,15 @@ void CheckRead(const std::string& path, long stopAt) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace varnolith;
-  static const std::string path = (std::filesystem::temp_directory_path() /
-                                   ("varnolith_fuzz_" + std::to_string(getpid()) + ".dxf"))
-                                      .string();
+  // One file per fuzzing process, removed when it exits.
+  struct TemporaryFile {
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("varnolith_fuzz_" + std::to_string(getpid()) + ".dxf"))
+                           .string();
+    ~TemporaryFile() { std::filesystem::remove(path); }
+  };
+  static const TemporaryFile temporary;
+  const std::string& path = temporary.path;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   Require(file != nullptr, "temporary file writable");
   std::fwrite(data, 1, size, file);
