@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 
@@ -187,6 +188,7 @@ std::string FormatPatternOf(Float value, std::string_view pattern) {
   return out;
 }
 
+<<<<<<< HEAD
 }  // namespace
 
 double ParseDrawingNumber(std::string_view text) {
@@ -210,6 +212,10 @@ double ParseDrawingNumber(std::string_view text) {
       }
     }
   }
+=======
+// The general case of ParseDrawingNumber: any length, any exponent.
+double ParseDrawingNumberText(std::string_view text) {
+>>>>>>> dxf
   // Gather the number's characters without the blanks and tabs inside it.
   char buffer[400];
   std::size_t n = 0;
@@ -289,6 +295,51 @@ double ParseDrawingNumber(std::string_view text) {
                     : std::numeric_limits<double>::infinity();
   }
   return value;
+}
+
+}  // namespace
+
+double ParseDrawingNumber(std::string_view text) {
+  // Most drawing numbers are short and carry no exponent: at most 2^53 as
+  // whole digits over a power of ten up to 10^22. Both are exact doubles, so
+  // one division gives the correctly rounded value, the one the general
+  // case finds (Clinger's fast path).
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+  std::size_t i = 0;
+  const std::size_t size = text.size();
+  while (i < size && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < size && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  std::uint64_t digits = 0;
+  std::size_t decimals = 0;
+  bool anyDigit = false;
+  bool point = false;
+  for (; i < size; ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      if (digits >= kExactLimit / 10) return ParseDrawingNumberText(text);
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      anyDigit = true;
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (c != ' ' && c != '\t') {
+      break;
+    }
+  }
+  if (!anyDigit) return 0.0;
+  if (decimals >= std::size(kPowersOfTen)) return ParseDrawingNumberText(text);
+  if (i < size && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    return ParseDrawingNumberText(text);
+  }
+  const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+  return negative ? -value : value;
 }
 
 double RoundHalfEven(double value) { return std::nearbyint(value); }
