@@ -1,7 +1,9 @@
 #include "core/interpret/path_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/interpret/layer_codes.h"
@@ -246,6 +248,27 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
     }
   }
   return true;
+}
+
+void ReportUncutEntities(JobContext& job, const DrawingEntities& drawing, const JobModel& model) {
+  const std::unordered_set<std::string_view> routingLayers(model.OperationList.begin() + 4,
+                                                           model.OperationList.end());
+  std::vector<std::string> uncut;
+  for (int n = 1; n <= drawing.UpperBound(); ++n) {
+    const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(n)];
+    if (!routingLayers.contains(record.Layer.View())) continue;
+    std::string type = CompactType(record);
+    if (type.empty() || type == "LINE" || type == "ARC" || type == "POLYLINE" || type == "VERTEX" ||
+        type == "SEQEND" || type.find("TEXT") != std::string::npos) {
+      continue;
+    }
+    if (std::find(uncut.begin(), uncut.end(), type) == uncut.end())
+      uncut.push_back(std::move(type));
+  }
+  if (uncut.empty()) return;
+  std::string line = "Not cut on routing layers:";
+  for (const std::string& type : uncut) line += " " + type;
+  job.report.ReportAppend(line);
 }
 
 }  // namespace varnolith
