@@ -225,10 +225,11 @@ class EntitiesReader {
 
 void EntitiesReader::Run() {
   job_.host.SetProgressInterval(25);
-  // Room for as many records as a file of this size usually holds, so that
-  // a large table is not copied while it grows; untouched room costs no
+  // Room for as many records as a file of this size can hold, so that a
+  // large table is never copied while it grows: an LWPOLYLINE vertex of
+  // some 20 bytes becomes a record of its own. Untouched room costs no
   // memory.
-  constexpr std::uint64_t kBytesPerRecord = 64;
+  constexpr std::uint64_t kBytesPerRecord = 16;
   constexpr std::uint64_t kMostRecordsReserved = std::uint64_t{1} << 22;
   drawing_.EntityTable.reserve(
       std::min(source_.FileSize() / kBytesPerRecord, kMostRecordsReserved));

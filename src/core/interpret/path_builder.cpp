@@ -13,8 +13,9 @@ namespace varnolith {
 namespace {
 
 // Where no value fits a 16-bit field the job stops rather than wrap.
-bool CheckCodes(JobContext& job, const LayerCodes& codes, std::string_view layer, int sequence) {
-  std::string problem = codes.RangeProblem();
+bool CheckCodes(JobContext& job, const LayerCodeValues& codes, std::string_view layer,
+                int sequence) {
+  std::string problem = codes.RangeProblem;
   if (problem.empty()) problem = Int16CodeProblem(layer, "sequence number", sequence);
   if (problem.empty()) return true;
   job.report.ReportAppend(problem);
@@ -24,36 +25,79 @@ bool CheckCodes(JobContext& job, const LayerCodes& codes, std::string_view layer
 }
 
 // The values every record takes from its layer's codes, whatever its kind.
-void FillCommon(const LayerCodes& codes, const CurrentEntity& e, JobModel& model, int operation,
-                PathRecord& r) {
+void FillCommon(const LayerCodeValues& codes, const CurrentEntity& e, JobModel& model,
+                int operation, PathRecord& r) {
   r.OpNumber = static_cast<std::int16_t>(operation - 3);
-  r.Spindle = codes.SCode();
-  r.FeedFD = codes.FDCode();
-  r.FeedFR = codes.FRCode();
-  r.LeadLD = codes.LDCode(model.LeadCodeSeen);
-  r.RampRO = codes.ROCode();
-  r.RampRI = codes.RICode();
-  r.MCode = static_cast<std::int16_t>(codes.MCode());
-  const std::int32_t g = codes.GCode();
-  r.GCode = static_cast<std::int16_t>(g == 0 ? 1 : g);
+  r.Spindle = codes.Spindle;
+  r.FeedFD = codes.FeedFD;
+  r.FeedFR = codes.FeedFR;
+  r.LeadLD = codes.LeadLD;
+  if (codes.LeadCodeSeen) model.LeadCodeSeen = true;
+  r.RampRO = codes.RampRO;
+  r.RampRI = codes.RampRI;
+  r.MCode = static_cast<std::int16_t>(codes.M);
+  r.GCode = static_cast<std::int16_t>(codes.G == 0 ? 1 : codes.G);
   r.Sequence = static_cast<std::int16_t>(e.Sequence);
 }
 
 // Values of a line's or an arc's record.
-void FillSegment(const LayerCodes& codes, const CurrentEntity& e, JobModel& model, int operation,
-                 bool arc, PathRecord& r) {
+void FillSegment(const LayerCodeValues& codes, const CurrentEntity& e, JobModel& model,
+                 int operation, bool arc, PathRecord& r) {
   FillCommon(codes, e, model, operation, r);
-  r.Compensation = codes.Compensation();
-  r.Feed = arc ? codes.FACode() : codes.FCode();
-  r.OZValue =
-      e.Layer.find("EXCAV") != std::string_view::npos ? -(codes.KCode() + 1) : codes.OZCode();
-  r.ToolNumber = static_cast<std::int16_t>(codes.TCode());
-  r.ToolList = codes.ToolList();
-  const float d = codes.DCode();
-  r.DValue = d != 0 ? d : e.Thickness;
+  r.Compensation = codes.Compensation;
+  r.Feed = arc ? codes.ArcFeed : codes.Feed;
+  r.OZValue = e.Layer.find("EXCAV") != std::string_view::npos ? -(codes.K + 1) : codes.OZ;
+  r.ToolNumber = static_cast<std::int16_t>(codes.Tool);
+  r.ToolList = codes.ToolList;
+  r.DValue = codes.D != 0 ? codes.D : e.Thickness;
+}
+
+LayerCodeValues ReadLayerCodeValues(std::string_view layer, std::string_view codeOverride) {
+  const LayerCodes codes(layer, codeOverride);
+  LayerCodeValues v;
+  v.RangeProblem = codes.RangeProblem();
+  v.Spindle = codes.SCode();
+  v.G = codes.GCode();
+  v.Tool = codes.TCode();
+  v.M = codes.MCode();
+  v.ToolList = codes.ToolList();
+  v.Compensation = codes.Compensation();
+  v.FeedFD = codes.FDCode();
+  v.FeedFR = codes.FRCode();
+  v.Feed = codes.FCode();
+  v.ArcFeed = codes.FACode();
+  v.LeadLD = codes.LDCode(v.LeadCodeSeen);
+  v.RampRO = codes.ROCode();
+  v.RampRI = codes.RICode();
+  v.OZ = codes.OZCode();
+  v.K = codes.KCode();
+  v.D = codes.DCode();
+  v.Z = codes.ZCode();
+  v.ZAbsent = codes.ZCodeAbsent();
+  return v;
 }
 
 }  // namespace
+
+const LayerCodeValues& PathBuilder::CodesOf(std::string_view layer, std::string_view codeOverride) {
+  // Entities of a layer mostly follow one another.
+  if (lastCodes_ != nullptr && layer == lastLayer_ && codeOverride == lastOverride_) {
+    return *lastCodes_;
+  }
+  lastLayer_ = layer;
+  lastOverride_ = codeOverride;
+  // The layer's length first, so that no two pairs give one key.
+  std::string key = std::to_string(layer.size());
+  key += ':';
+  key += layer;
+  key += codeOverride;
+  auto it = codeCache_.find(key);
+  if (it == codeCache_.end()) {
+    it = codeCache_.emplace(std::move(key), ReadLayerCodeValues(layer, codeOverride)).first;
+  }
+  lastCodes_ = &it->second;
+  return *lastCodes_;
+}
 
 bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobModel& model,
                                 EntityLoader& loader, int operation, const CurrentEntity& header,
@@ -94,17 +138,17 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
     }
     loader.TagMatching = !tapered;
     loader.Load(job, drawing, model, n, v);
-    const LayerCodes codes(layer, model.CodeOverride);
+    const LayerCodeValues& codes = CodesOf(layer, model.CodeOverride);
     if (!CheckCodes(job, codes, layer, v.Sequence)) return false;
     if (v.Sequence != 0) sequence = v.Sequence;
     const bool first = records.empty();
     if (first) {
-      tool = static_cast<std::int16_t>(codes.TCode());
-      toolList = codes.ToolList();
-      depth = codes.ZCode();
+      tool = static_cast<std::int16_t>(codes.Tool);
+      toolList = codes.ToolList;
+      depth = codes.Z;
       if (depth == 0) depth = headerThickness;
       width = v.Thickness != 0 ? v.Thickness : startWidth_;
-      compensation = codes.Compensation();
+      compensation = codes.Compensation;
       tapered = tapered || v.Value40 != v.Value41;
     }
     PathRecord r;
@@ -116,16 +160,15 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
     r.Y = v.Y1;
     r.GeomA = v.Bulge != 0 ? -1.0f : 0.0f;
     r.GeomB = v.Bulge;
-    r.Feed = v.Bulge != 0 ? codes.FACode() : codes.FCode();
-    r.OZValue = codes.OZCode();
+    r.Feed = v.Bulge != 0 ? codes.ArcFeed : codes.Feed;
+    r.OZValue = codes.OZ;
     r.Compensation = compensation;
     r.ToolNumber = tool;
     r.ToolList = toolList;
     r.Depth = depth;
     if (r.Depth == 0 && v.Flags70 == 32) r.Depth = std::fabs(model.PartThickness - v.Z1);
     if (r.Depth == 0) r.Depth = std::fabs(v.Elevation);
-    const float d = codes.DCode();
-    r.DValue = d != 0 ? d : width;
+    r.DValue = codes.D != 0 ? codes.D : width;
     if (first) {
       r.Kind = -5;
       firstGeomA = r.GeomA;
@@ -169,6 +212,12 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
     return false;
   }
   loader.OperationLayer = opLayer;
+  // Each entity gives at most three records (an arc's two and its spare
+  // slot): room for all of them, so that the table is never copied while it
+  // grows. Untouched room costs no memory.
+  if (model.PathCount == 0) {
+    model.PathTable.reserve(3 * static_cast<std::size_t>(drawing.UpperBound()) + 2);
+  }
   const float radPerDeg = model.RadPerDeg;
   CurrentEntity e;
   const int upper = drawing.UpperBound();
@@ -184,9 +233,9 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
       loader.TagMatching = true;
       loader.Load(job, drawing, model, n, e);
       if (e.Face != 5) continue;
-      const LayerCodes codes(e.Layer, model.CodeOverride);
+      const LayerCodeValues& codes = CodesOf(e.Layer, model.CodeOverride);
       if (!CheckCodes(job, codes, e.Layer, e.Sequence)) return false;
-      const float z = codes.ZCode();
+      const float z = codes.Z;
       for (int end = 0; end < 2; ++end) {
         PathRecord& r = model.PathTable[static_cast<std::size_t>(AppendPathRecord(model))];
         FillSegment(codes, e, model, operation, false, r);
@@ -194,15 +243,15 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
         r.X = end == 0 ? e.X1 : e.X2;
         r.Y = end == 0 ? e.Y1 : e.Y2;
         r.Depth = z != 0 ? z : std::fabs(e.Elevation);
-        if (r.Depth == 0 && codes.ZCodeAbsent()) r.Depth = std::fabs(end == 0 ? e.Z1 : e.Z2);
+        if (r.Depth == 0 && codes.ZAbsent) r.Depth = std::fabs(end == 0 ? e.Z1 : e.Z2);
       }
     } else if (type == "ARC") {
       loader.TagMatching = true;
       loader.Load(job, drawing, model, n, e);
       if (e.Face != 5) continue;
-      const LayerCodes codes(e.Layer, model.CodeOverride);
+      const LayerCodeValues& codes = CodesOf(e.Layer, model.CodeOverride);
       if (!CheckCodes(job, codes, e.Layer, e.Sequence)) return false;
-      const float z = codes.ZCode();
+      const float z = codes.Z;
       const float radius = e.Value40;
       const float endAngle = e.Angle51;
       const float startAngle = e.Angle50;
@@ -217,7 +266,7 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
       a.X = static_cast<float>(radius * std::cos(static_cast<double>(endAngle * radPerDeg)) + e.X1);
       a.Y = static_cast<float>(radius * std::sin(static_cast<double>(endAngle * radPerDeg)) + e.Y1);
       a.Depth = z;
-      if (a.Depth == 0 && codes.ZCodeAbsent()) a.Depth = std::fabs(e.Z1);
+      if (a.Depth == 0 && codes.ZAbsent) a.Depth = std::fabs(e.Z1);
       if (a.Depth == 0) a.Depth = std::fabs(e.Elevation);
       FillSegment(codes, e, model, operation, true, b);
       b.Kind = 3;
@@ -229,7 +278,7 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
       b.Y =
           static_cast<float>(radius * std::sin(static_cast<double>(startAngle * radPerDeg)) + e.Y1);
       b.Depth = z;
-      if (b.Depth == 0 && codes.ZCodeAbsent()) b.Depth = std::fabs(e.Z1);
+      if (b.Depth == 0 && codes.ZAbsent) b.Depth = std::fabs(e.Z1);
       if (model.ArcSubstitution) {
         const float chord = std::hypot(b.X - a.X, b.Y - a.Y);
         if (chord > 0 && radius / chord > 100) {  // nearly straight: cut as a line

@@ -3,12 +3,30 @@
 // text placed on the entity.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 #include "core/dxf/entity_table.h"
 #include "core/interpret/entity_loader.h"
 #include "core/interpret/job_model.h"
 #include "core/job/job_context.h"
 
 namespace varnolith {
+
+// Every value a path record takes from one layer's codes read with one
+// tag override, and what the range check says of them.
+struct LayerCodeValues {
+  std::string RangeProblem;  // empty when every code fits its field
+  std::int32_t Spindle = 0, G = 0, Tool = 0, M = 0;
+  std::string ToolList, Compensation;
+  float FeedFD = 0, FeedFR = 0, Feed = 0, ArcFeed = 0;
+  float LeadLD = 0;
+  bool LeadCodeSeen = false;
+  float RampRO = 0, RampRI = 0, OZ = 0, K = 0, D = 0, Z = 0;
+  bool ZAbsent = true;
+};
 
 class PathBuilder {
  public:
@@ -24,9 +42,16 @@ class PathBuilder {
   bool BuildPolyline(JobContext& job, DrawingEntities& drawing, JobModel& model,
                      EntityLoader& loader, int operation, const CurrentEntity& header, int& n);
 
+  // The codes of `layer` with `codeOverride`, read once per distinct pair: a
+  // drawing has many entities on few layers.
+  const LayerCodeValues& CodesOf(std::string_view layer, std::string_view codeOverride);
+
   // A polyline header without widths of its own keeps the last ones given.
   float startWidth_ = 0;
   float endWidth_ = 0;
+  std::unordered_map<std::string, LayerCodeValues> codeCache_;
+  std::string lastLayer_, lastOverride_;
+  const LayerCodeValues* lastCodes_ = nullptr;
 };
 
 // One report line naming the entity types on routing layers that are never

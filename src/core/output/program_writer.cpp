@@ -224,6 +224,9 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     job.SetMeter(5, 50);
     lines.insert(lines.end(), model.GCode2Lines.begin(), model.GCode2Lines.end());
     job.SetMeter(5, 75);
+    // A path record gives at most one line.
+    lines.reserve(lines.size() + static_cast<std::size_t>(model.PathCount) +
+                  model.GCode3Lines.size() + 1);
     TranslatePathRecords(model, job.host, format, lines);
     lines.insert(lines.end(), model.GCode3Lines.begin(), model.GCode3Lines.end());
     lines.push_back("M2");

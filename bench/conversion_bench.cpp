@@ -1,0 +1,195 @@
+// Speed of each stage of a conversion and of the whole conversion on
+// generated panel drawings of 10^3 to 10^6 entities: entities per second,
+// MB of drawing per second, and the process's peak resident memory so far
+// (run one size alone, --benchmark_filter=.../1000000, for that size's own
+// peak). Each stage starts from a copy of the state the stages before it
+// left, made outside the timing.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/dxf/dxf_reader.h"
+#include "core/geometry/route_output.h"
+#include "core/interpret/cnc_notes.h"
+#include "core/interpret/entity_loader.h"
+#include "core/interpret/layer_classes.h"
+#include "core/interpret/layer_codes.h"
+#include "core/interpret/part_border.h"
+#include "core/interpret/path_builder.h"
+#include "core/interpret/path_table.h"
+#include "core/job/conversion_job.h"
+#include "core/output/coordinate_format.h"
+#include "core/output/motion_lines.h"
+#include "core/output/program_writer.h"
+#include "headless_host.h"
+#include "panel_drawing.h"
+
+namespace varnolith {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A shop's settings: millimetres, three decimals, tools 1 to 5 in place.
+Settings BenchSettings(const std::string& destination) {
+  Settings settings;
+  settings.MetIn = "Metric";
+  settings.PrcM = "3";
+  settings.PrcI = "4";
+  settings.LLen = "10";
+  settings.FlgLL = 1;
+  for (const auto& [tool, diameter] :
+       {std::pair{1, "6"}, {2, "10"}, {3, "18"}, {4, "8"}, {5, "12"}}) {
+    settings.TD[static_cast<std::size_t>(tool)] = diameter;
+  }
+  settings.GCodePath = destination;
+  return settings;
+}
+
+// A destination directory for the whole run, removed at exit.
+const std::string& Destination() {
+  struct Directory {
+    std::string path =
+        (fs::temp_directory_path() / ("varnolith_bench_out_" + std::to_string(getpid()))).string() +
+        "/";
+    Directory() { fs::create_directories(path); }
+    ~Directory() { fs::remove_all(path); }
+  };
+  static const Directory directory;
+  return directory.path;
+}
+
+// The steps of an interpretation run in their order, each leaving its
+// result in the state for the next.
+enum class Step { Read, NotesAndLayers, BorderAndUnits, Paths, MotionLines, RouteOutput, Write };
+
+struct ConversionState {
+  DrawingEntities drawing;
+  JobModel model;
+  NoteSettings notes;
+  std::vector<std::string> lines;
+};
+
+bool RunStep(Step step, JobContext& job, ConversionState& state, const std::string& path) {
+  const Settings& settings = job.settings();
+  switch (step) {
+    case Step::Read: {
+      std::string readPath = path;
+      ReadDxf(job, readPath, state.drawing);
+      break;
+    }
+    case Step::NotesAndLayers:
+      if (ReadNotes(job, state.drawing, state.model, state.notes)) {
+        ApplyRemaps(state.drawing, state.notes);
+      }
+      ReplaceTwoLetterCodes(state.drawing, state.model);
+      ClassifyAndSplitLayers(state.drawing, state.model);
+      break;
+    case Step::BorderAndUnits: {
+      EntityLoader loader;
+      if (!ScanBorderAndOperations(job, state.drawing, state.model, loader)) return false;
+      DecideUnits(settings, state.model);
+      ReadNamedLayerTexts(job, state.drawing, state.model);
+      break;
+    }
+    case Step::Paths: {
+      EntityLoader loader;
+      PathBuilder builder;
+      for (std::size_t op = 4; op < state.model.OperationList.size(); ++op) {
+        if (!builder.BuildOperationPaths(job, state.drawing, state.model, loader,
+                                         static_cast<int>(op))) {
+          return false;
+        }
+      }
+      ReportUncutEntities(job, state.drawing, state.model);
+      RemoveEmptySlots(state.model);
+      MoveIntoPartFrame(state.model);
+      MirrorForOriginCorner(state.model);
+      break;
+    }
+    case Step::MotionLines: {
+      const auto format = ReadCoordinateFormat(settings, state.model.DrawingInInches);
+      state.lines.assign({"G71", "G150(BENCH)"});
+      TranslatePathRecords(state.model, job.host, *format, state.lines);
+      state.lines.emplace_back("M2");
+      break;
+    }
+    case Step::RouteOutput:
+      return RebuildRouteLines(state.lines, state.model.DrawingInInches, settings, job.host);
+    case Step::Write:
+      return WriteProgramFile(job, Destination() + "stage", state.lines);
+  }
+  return !job.JobAborted;
+}
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void ReportRates(benchmark::State& state, const std::string& path) {
+  const auto fileSize = static_cast<std::int64_t>(fs::file_size(path));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetBytesProcessed(state.iterations() * fileSize);
+  state.counters["file_MB"] = static_cast<double>(fileSize) / 1e6;
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+
+void BM_Stage(benchmark::State& state, Step step) {
+  const std::string& path = PanelDrawingPath(state.range(0));
+  HeadlessHost host;
+  host.settings = BenchSettings(Destination());
+  JobContext job(host);
+  ConversionState before;
+  for (Step s = Step::Read; s != step; s = static_cast<Step>(static_cast<int>(s) + 1)) {
+    if (!RunStep(s, job, before, path)) {
+      state.SkipWithError("an earlier stage failed");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    ConversionState work = before;
+    state.ResumeTiming();
+    if (!RunStep(step, job, work, path)) state.SkipWithError("stage failed");
+    state.PauseTiming();  // freeing the state is not the stage's work
+    work = ConversionState{};
+    state.ResumeTiming();
+  }
+  ReportRates(state, path);
+}
+
+// Job start to program and parts list written, as the command line runs it.
+void BM_WholeConversion(benchmark::State& state) {
+  const std::string& path = PanelDrawingPath(state.range(0));
+  HeadlessHost host;
+  host.settings = BenchSettings(Destination());
+  JobContext job(host);
+  for (auto _ : state) {
+    job.FirstJobOfBatch = true;
+    job.report.ReportClear();
+    RunConversionJob(job, path, Destination() + "whole");
+    if (job.JobAborted) state.SkipWithError("conversion failed");
+  }
+  ReportRates(state, path);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(10)->Range(1'000, 1'000'000)->Arg(30'000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_WholeConversion)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Stage, Read, Step::Read)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Stage, NotesAndLayers, Step::NotesAndLayers)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Stage, BorderAndUnits, Step::BorderAndUnits)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Stage, Paths, Step::Paths)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Stage, MotionLines, Step::MotionLines)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Stage, RouteOutput, Step::RouteOutput)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Stage, Write, Step::Write)->Apply(Sizes);
+
+}  // namespace
+}  // namespace varnolith
