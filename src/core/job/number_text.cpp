@@ -193,20 +193,24 @@ double ParseDrawingNumber(std::string_view text) {
   // Most numbers stand whole in the text: read them in place when what
   // follows them (after blanks) cannot continue them.
   {
-    std::size_t at = text.find_first_not_of(" \t");
-    if (at != std::string_view::npos) {
-      const bool negative = text[at] == '-';
-      if (text[at] == '-' || text[at] == '+') ++at;
-      if (at < text.size() && (IsDigit(text[at]) || text[at] == '.')) {
-        double value = 0.0;
-        const auto res = std::from_chars(text.data() + at, text.data() + text.size(), value);
-        const auto used = static_cast<std::size_t>(res.ptr - text.data());
-        const std::size_t next = text.find_first_not_of(" \t", used);
-        if (res.ec == std::errc() && used - at < 300 &&
-            (next == std::string_view::npos ||
-             std::string_view("0123456789.EeDd").find(text[next]) == std::string_view::npos)) {
-          return negative ? -value : value;
-        }
+    auto skipBlanks = [&](std::size_t at) {
+      while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+      return at;
+    };
+    auto continuesNumber = [](char c) {
+      return IsDigit(c) || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd';
+    };
+    std::size_t at = skipBlanks(0);
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+    if (at < text.size() && (IsDigit(text[at]) || text[at] == '.')) {
+      double value = 0.0;
+      const auto res = std::from_chars(text.data() + at, text.data() + text.size(), value);
+      const auto used = static_cast<std::size_t>(res.ptr - text.data());
+      const std::size_t next = skipBlanks(used);
+      if (res.ec == std::errc() && used - at < 300 &&
+          (next == text.size() || !continuesNumber(text[next]))) {
+        return negative ? -value : value;
       }
     }
   }
