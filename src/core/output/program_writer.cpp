@@ -155,7 +155,7 @@ bool WriteProgramFile(JobContext& job, const std::string& path,
   for (const std::string& line : lines) size += line.size() + 2;
   text.reserve(size);
   for (const std::string& line : lines) {
-    for (char c : line) text.push_back(static_cast<unsigned char>(c) < 32 || c == 127 ? ' ' : c);
+    text += ReplaceControlCharacters(line);
     text += "\r\n";
   }
 
