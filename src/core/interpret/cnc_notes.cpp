@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/job/number_text.h"
 #include "core/job/text_utils.h"
@@ -406,36 +407,44 @@ bool ReadNotes(JobContext& job, DrawingEntities& drawing, JobModel& model, NoteS
 void ApplyRemaps(DrawingEntities& drawing, const NoteSettings& notes) {
   const int last = drawing.UpperBound();
   if (!notes.Renames.empty()) {
+    // The first note naming a layer renames it; a drawing may hold many.
+    std::unordered_map<std::string_view, std::string_view> renames;
+    for (const LayerRename& rename : notes.Renames)
+      renames.try_emplace(rename.OldName, rename.NewName);
     for (int number = 1; number <= last; ++number) {
       FixedText<114>& layer = drawing.EntityTable[static_cast<std::size_t>(number)].Layer;
-      const std::string current = CompactText(layer.View());
-      for (const LayerRename& rename : notes.Renames) {
-        if (current == rename.OldName) {
-          layer.Assign(rename.NewName);
-          break;
-        }
-      }
+      const auto found = renames.find(CompactText(layer.View()));
+      if (found != renames.end()) layer.Assign(found->second);
     }
   }
   if (notes.ColourRules.empty()) return;
-  std::vector<double> colours;
-  for (const ColourRule& rule : notes.ColourRules) colours.push_back(ParseDrawingNumber(rule.Key));
+  // The first rule of each colour a 16-bit colour number can match.
+  std::unordered_map<std::int16_t, std::size_t> ruleOfColour;
+  for (std::size_t rule = 0; rule < notes.ColourRules.size(); ++rule) {
+    const double colour = ParseDrawingNumber(notes.ColourRules[rule].Key);
+    if (colour >= -32768 && colour <= 32767 && colour == std::trunc(colour)) {
+      ruleOfColour.try_emplace(static_cast<std::int16_t>(colour), rule);
+    }
+  }
   bool insidePolyline = false;
   std::string polylineTarget;
   for (int number = 1; number <= last; ++number) {
     EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(number)];
-    for (std::size_t rule = 0; rule < colours.size(); ++rule) {
-      if (!insidePolyline && colours[rule] != record.Color) continue;
-      record.Layer.Assign(insidePolyline ? polylineTarget : notes.ColourRules[rule].Target);
-      if (record.EntityType.View() != kVertexType) {
-        insidePolyline = false;
-        polylineTarget.clear();
-      }
-      if (record.EntityType.View() == kPolylineType) {
-        insidePolyline = true;
-        polylineTarget = notes.ColourRules[rule].Target;
-      }
-      break;
+    // Inside a recoloured polyline every record takes the first rule's way.
+    std::size_t rule = 0;
+    if (!insidePolyline) {
+      const auto found = ruleOfColour.find(record.Color);
+      if (found == ruleOfColour.end()) continue;
+      rule = found->second;
+    }
+    record.Layer.Assign(insidePolyline ? polylineTarget : notes.ColourRules[rule].Target);
+    if (record.EntityType.View() != kVertexType) {
+      insidePolyline = false;
+      polylineTarget.clear();
+    }
+    if (record.EntityType.View() == kPolylineType) {
+      insidePolyline = true;
+      polylineTarget = notes.ColourRules[rule].Target;
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "core/interpret/entity_loader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/job/number_text.h"
 #include "core/job/text_utils.h"
@@ -32,7 +34,58 @@ int WholeNumber(std::string_view text) {
 // Tolerance for a tag text lying on an entity's end point, drawing units.
 constexpr float kTagTolerance = 0.01f;
 
+// The cell of a coordinate in steps of the tag tolerance, kept within a
+// range where cells of nearby values stay nearby; NaN and infinities have
+// none (they lie on nothing).
+constexpr double kCellsPerUnit = 100.0;
+constexpr double kFarthestCell = 1e15;
+bool TagCell(float value, std::int64_t& cell) {
+  if (!std::isfinite(value)) return false;
+  cell = static_cast<std::int64_t>(std::clamp(
+      std::floor(static_cast<double>(value) * kCellsPerUnit), -kFarthestCell, kFarthestCell));
+  return true;
+}
+
+std::uint64_t CellKey(std::int64_t x, std::int64_t y) {
+  return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(y);
+}
+
 }  // namespace
+
+int EntityLoader::LastTagOn(const JobModel& model, float x, float y) {
+  if (indexedModel_ != &model || indexedTagCount_ != model.TagCount) {
+    tagCells_.clear();
+    for (int i = 1; i <= model.TagCount; ++i) {
+      const auto t = static_cast<std::size_t>(i);
+      std::int64_t cx = 0, cy = 0;
+      if (model.TagText[t].empty() || !TagCell(model.TagX[t], cx) || !TagCell(model.TagY[t], cy)) {
+        continue;
+      }
+      tagCells_[CellKey(cx, cy)].push_back(i);
+    }
+    indexedModel_ = &model;
+    indexedTagCount_ = model.TagCount;
+  }
+  std::int64_t cx = 0, cy = 0;
+  if (!TagCell(x, cx) || !TagCell(y, cy)) return 0;
+  int last = 0;
+  // Two cells either way: a value within the tolerance lies at most one
+  // cell away, and rounding may add one.
+  for (std::int64_t dx = -2; dx <= 2; ++dx) {
+    for (std::int64_t dy = -2; dy <= 2; ++dy) {
+      const auto cell = tagCells_.find(CellKey(cx + dx, cy + dy));
+      if (cell == tagCells_.end()) continue;
+      for (const int i : cell->second) {
+        const auto t = static_cast<std::size_t>(i);
+        if (i > last && std::fabs(y - model.TagY[t]) < kTagTolerance &&
+            std::fabs(x - model.TagX[t]) < kTagTolerance) {
+          last = i;
+        }
+      }
+    }
+  }
+  return last;
+}
 
 std::string CompactType(const EntityRecord& record) {
   return CompactText(record.EntityType.View());
@@ -105,16 +158,10 @@ void EntityLoader::Load(JobContext& job, DrawingEntities& drawing, JobModel& mod
 
   if (e.Layer == OperationLayer && e.Value40 == e.Value41) {
     if (model.TagCount > 0 && TagMatching) {
+      // The last tag lying on either end point gives the codes.
+      const int tag = std::max(LastTagOn(model, e.X1, e.Y1), LastTagOn(model, e.X2, e.Y2));
       model.CodeOverride.clear();
-      for (int i = 1; i <= model.TagCount; ++i) {
-        const auto t = static_cast<std::size_t>(i);
-        if (model.TagText[t].empty()) continue;
-        const bool onStart = std::fabs(e.Y1 - model.TagY[t]) < kTagTolerance &&
-                             std::fabs(e.X1 - model.TagX[t]) < kTagTolerance;
-        const bool onEnd = std::fabs(e.Y2 - model.TagY[t]) < kTagTolerance &&
-                           std::fabs(e.X2 - model.TagX[t]) < kTagTolerance;
-        if (onStart || onEnd) model.CodeOverride = model.TagText[t];
-      }
+      if (tag > 0) model.CodeOverride = model.TagText[static_cast<std::size_t>(tag)];
       const int op = WholeNumber(model.CodeOverride);
       const int lastOp = static_cast<int>(model.OpTexts.size()) - 1;
       if (op > 0 && op <= lastOp && !model.OpTexts[static_cast<std::size_t>(op)].empty()) {

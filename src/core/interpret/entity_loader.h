@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/dxf/entity_table.h"
 #include "core/interpret/job_model.h"
@@ -35,6 +37,17 @@ struct EntityLoader {
   // Loads record `n` into `entity` and advances `n`.
   void Load(JobContext& job, DrawingEntities& drawing, JobModel& model, int& n,
             CurrentEntity& entity);
+
+ private:
+  // The last tag lying on (x, y) within the tag tolerance; 0 for none.
+  int LastTagOn(const JobModel& model, float x, float y);
+
+  // The tags by the 0.01-unit cell of their position, each cell's tags in
+  // ascending order: a drawing may hold thousands of tags. Made once per
+  // job model's tag list.
+  std::unordered_map<std::uint64_t, std::vector<int>> tagCells_;
+  const JobModel* indexedModel_ = nullptr;
+  int indexedTagCount_ = -1;
 };
 
 // The compacted entity type of a record, NULs read as blanks ("POLYLINE").

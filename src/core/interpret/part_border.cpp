@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_set>
 
 #include "core/interpret/layer_classes.h"
 #include "core/interpret/layer_codes.h"
@@ -38,6 +40,10 @@ bool ScanBorderAndOperations(JobContext& job, DrawingEntities& drawing, JobModel
                              EntityLoader& loader) {
   model.PointTolerance = 8e-4f;
   std::string lastRoutingLayer;
+  // The routing layers listed so far, for a quick look-up in drawings of
+  // many layers.
+  std::unordered_set<std::string> listed(model.OperationList.begin() + 4,
+                                         model.OperationList.end());
   bool borderSeen = false;
   CurrentEntity e;
   int n = 1;
@@ -47,10 +53,7 @@ bool ScanBorderAndOperations(JobContext& job, DrawingEntities& drawing, JobModel
     const std::string_view layer = record.Layer.View();
     if (layer != lastRoutingLayer && IsRoutingLayer(layer)) {
       lastRoutingLayer = std::string(layer);
-      if (std::find(model.OperationList.begin() + 4, model.OperationList.end(), lastRoutingLayer) ==
-          model.OperationList.end()) {
-        model.OperationList.push_back(lastRoutingLayer);
-      }
+      if (listed.insert(lastRoutingLayer).second) model.OperationList.push_back(lastRoutingLayer);
     }
     const std::string type = CompactType(record);
     if (type == "EOF") break;

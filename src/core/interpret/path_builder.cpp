@@ -274,14 +274,12 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
     model.PathTable.reserve(3 * static_cast<std::size_t>(drawing.UpperBound()) + 2);
   }
   CurrentEntity e;
-  const int upper = drawing.UpperBound();
   int n = 1;
-  while (n <= upper) {
+  for (const int at : RecordsOnLayer(drawing, opLayer)) {
+    // A polyline takes its vertices up to its SEQEND along with it.
+    if (at < n) continue;
+    n = at;
     const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(n)];
-    if (record.Layer.View() != opLayer) {
-      ++n;
-      continue;
-    }
     const std::string type = CompactType(record);
     if (type == "LINE" || type == "ARC") {
       loader.TagMatching = true;
@@ -298,11 +296,24 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
       loader.Load(job, drawing, model, n, e);
       if (e.Face != 5) continue;
       if (!BuildPolyline(job, drawing, model, loader, operation, e, n)) return false;
-    } else {
-      ++n;
     }
   }
   return true;
+}
+
+const std::vector<int>& PathBuilder::RecordsOnLayer(const DrawingEntities& drawing,
+                                                    std::string_view layer) {
+  if (indexedTable_ != drawing.EntityTable.data() || indexedSize_ != drawing.EntityTable.size()) {
+    recordsOfLayer_.clear();
+    for (int n = 1; n <= drawing.UpperBound(); ++n) {
+      recordsOfLayer_[drawing.EntityTable[static_cast<std::size_t>(n)].Layer.View()].push_back(n);
+    }
+    indexedTable_ = drawing.EntityTable.data();
+    indexedSize_ = drawing.EntityTable.size();
+  }
+  static const std::vector<int> kNone;
+  const auto found = recordsOfLayer_.find(layer);
+  return found == recordsOfLayer_.end() ? kNone : found->second;
 }
 
 void ReportUncutEntities(JobContext& job, const DrawingEntities& drawing, const JobModel& model) {

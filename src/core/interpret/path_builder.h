@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "core/dxf/entity_table.h"
 #include "core/interpret/entity_loader.h"
@@ -42,6 +43,11 @@ class PathBuilder {
   bool BuildPolyline(JobContext& job, DrawingEntities& drawing, JobModel& model,
                      EntityLoader& loader, int operation, const CurrentEntity& header, int& n);
 
+  // The numbers of the records on `layer`, ascending. The drawing's layers
+  // stay as they are while its operations are built: the index is made once
+  // per drawing table.
+  const std::vector<int>& RecordsOnLayer(const DrawingEntities& drawing, std::string_view layer);
+
   // The codes of `layer` with `codeOverride`, read once per distinct pair: a
   // drawing has many entities on few layers.
   const LayerCodeValues& CodesOf(std::string_view layer, std::string_view codeOverride);
@@ -49,6 +55,9 @@ class PathBuilder {
   // A polyline header without widths of its own keeps the last ones given.
   float startWidth_ = 0;
   float endWidth_ = 0;
+  std::unordered_map<std::string_view, std::vector<int>> recordsOfLayer_;
+  const EntityRecord* indexedTable_ = nullptr;
+  std::size_t indexedSize_ = 0;
   std::unordered_map<std::string, LayerCodeValues> codeCache_;
   std::string lastLayer_, lastOverride_;
   const LayerCodeValues* lastCodes_ = nullptr;
