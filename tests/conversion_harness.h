@@ -63,8 +63,8 @@ class ConversionDirectory {
 
 struct ConversionResult {
   bool aborted = false;
-  std::string report;     // the job's report row, lines separated by CR
-  std::string program;    // the program file, empty when none was written
+  std::string report;   // the job's report row, lines separated by CR
+  std::string program;  // the program file, empty when none was written
   std::vector<std::string> messages;
 };
 

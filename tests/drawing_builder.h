@@ -39,8 +39,10 @@ class DrawingBuilder {
     return Group(0, "SEQEND").Group(8, layer);
   }
   DrawingBuilder& Rectangle(std::string_view layer, float x0, float y0, float x1, float y1) {
-    return Line(layer, x0, y0, x1, y0).Line(layer, x1, y0, x1, y1).Line(layer, x1, y1, x0, y1).Line(
-        layer, x0, y1, x0, y0);
+    return Line(layer, x0, y0, x1, y0)
+        .Line(layer, x1, y0, x1, y1)
+        .Line(layer, x1, y1, x0, y1)
+        .Line(layer, x0, y1, x0, y0);
   }
   // Any group pair, for what the helpers above do not cover.
   DrawingBuilder& Group(int code, std::string_view value) {

@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+#include "core/dxf/dxf_reader.h"
+#include "core/interpret/interpretation_run.h"
 #include "core/job/text_utils.h"
 #include "core/platform/file_lookup.h"
 
@@ -15,11 +17,14 @@ std::string CutBeforeDxf(std::string text) {
   return text;
 }
 
-// The conversion proper, once the drawing is known to exist.
+// The conversion proper, once the drawing is known to exist. The reader
+// gets its own copy of the path: it turns it into "~" for a drawing without
+// ENTITIES, while the failed-files list must still name the real file.
 void ConvertDrawing(JobContext& job) {
-  job.report.ReportAppend("Conversion of drawings is not available in this build.");
-  job.report.AddFailedFile(job.JobDxfFile);
-  job.JobAborted = true;
+  DrawingEntities drawing;
+  std::string path = job.JobDxfFile;
+  ReadDxf(job, path, drawing);
+  if (!job.JobAborted) RunInterpretation(job, drawing);
 }
 
 void RunJob(JobContext& job, std::string_view dxfPart, std::string_view outputPart) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "core/geometry/angle_arc.h"
 #include "core/job/number_text.h"
@@ -10,18 +11,26 @@
 namespace varnolith {
 namespace {
 
+// A program word: its letters, then its value. (Appending, rather than
+// prepending a literal, also keeps GCC 12's -Wrestrict quiet at -O3.)
+std::string Word(std::string_view letters, std::string_view value) {
+  std::string word(letters);
+  word += value;
+  return word;
+}
+
 // "F" and the feed, or nothing for a feed of 0.
-std::string FeedWord(float feed) { return feed != 0 ? "F" + Str(feed) : std::string(); }
+std::string FeedWord(float feed) { return feed != 0 ? Word("F", Str(feed)) : std::string(); }
 
 std::string SpindleWord(std::int32_t spindle) {
-  return spindle >= 1 ? "S" + Str(spindle) : std::string();
+  return spindle >= 1 ? Word("S", Str(spindle)) : std::string();
 }
 
 // The tool word outlives the record that set it: a parameter record's "R54="
 // stays until a tool number replaces it.
 void UpdateToolWord(const PathRecord& record, std::string& toolWord) {
-  if (record.DValue != 0) toolWord = "R54=" + Str(record.DValue);
-  if (record.ToolNumber != 0) toolWord = "T" + std::string(TrimBlanks(ToolCode(record.ToolNumber)));
+  if (record.DValue != 0) toolWord = Word("R54=", Str(record.DValue));
+  if (record.ToolNumber != 0) toolWord = Word("T", TrimBlanks(ToolCode(record.ToolNumber)));
 }
 
 PointXY PointOf(const PathRecord& record) { return {record.X, record.Y}; }

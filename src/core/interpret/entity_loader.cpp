@@ -1,0 +1,139 @@
+#include "core/interpret/entity_loader.h"
+
+#include <cmath>
+
+#include "core/job/number_text.h"
+#include "core/job/text_utils.h"
+
+namespace varnolith {
+namespace {
+
+// The sequence number written after a layer's five-character prefix
+// (ROUTE40F3000 gives 40), also behind underscores and blanks (ROUTE_40).
+int LayerSequence(std::string_view layer) {
+  if (layer.size() <= 5) return 0;
+  std::string_view rest = layer.substr(5);
+  double value = ParseDrawingNumber(rest);
+  if (value == 0) {
+    const std::size_t start = rest.find_first_not_of("_ ");
+    if (start == std::string_view::npos) return 0;
+    value = ParseDrawingNumber(rest.substr(start));
+  }
+  if (!std::isfinite(value) || std::fabs(value) > 2e9) return value < 0 ? -2000000000 : 2000000000;
+  return static_cast<int>(RoundHalfEven(value));
+}
+
+int WholeNumber(std::string_view text) {
+  const double value = ParseDrawingNumber(text);
+  if (!std::isfinite(value) || std::fabs(value) > 2e9) return 0;
+  return static_cast<int>(RoundHalfEven(value));
+}
+
+// Tolerance for a tag text lying on an entity's end point, drawing units.
+constexpr float kTagTolerance = 0.01f;
+
+}  // namespace
+
+std::string CompactType(const EntityRecord& record) {
+  return CompactText(record.EntityType.View());
+}
+
+void EntityLoader::Load(JobContext& job, DrawingEntities& drawing, JobModel& model, int& n,
+                        CurrentEntity& e) {
+  const EntityRecord& r = drawing.EntityTable.at(static_cast<std::size_t>(n));
+  const float scale = model.DrawingScale;
+  e = CurrentEntity{};
+  e.Type = r.EntityType.View();
+  e.Text = drawing.TextOf(r);
+  e.Layer = r.Layer.View();
+  e.X1 = r.X1 * scale;
+  e.Y1 = r.Y1 * scale;
+  e.X2 = r.X2 * scale;
+  e.Y2 = r.Y2 * scale;
+  e.Value40 = r.Value40 * scale;
+  e.Value41 = r.Value41 * scale;
+  e.Thickness = std::fabs(r.Thickness) * scale;
+  e.Z1 = r.Z1;
+  e.Z2 = r.Z2;
+  e.Elevation = r.Elevation;
+  e.Bulge = r.Bulge;
+  e.Angle50 = r.Angle50;
+  e.Angle51 = r.Angle51;
+  e.Color = r.Color;
+  e.Flags70 = r.Flags70;
+  e.Justify = r.Justify;
+  e.VerticesFollow = r.VerticesFollow;
+
+  // Side faces carry their depth in Z; the top face its elevation.
+  e.Face = r.Direction >= '1' && r.Direction <= '5' ? r.Direction - '0' : 0;
+  const float oldX1 = e.X1;
+  const float oldY1 = e.Y1;
+  switch (e.Face) {
+    case 1:
+    case 2:
+      e.X1 = std::fabs(e.X1);
+      e.X2 = std::fabs(e.X2);
+      e.Y2 = std::fabs(e.Y2);
+      e.Y1 = std::fabs(e.Z1);
+      e.Elevation = std::fabs(oldY1);
+      break;
+    case 3:
+    case 4:
+      e.X1 = std::fabs(e.Z1);
+      e.Y1 = std::fabs(oldX1);
+      e.X2 = std::fabs(e.X2);
+      e.Y2 = std::fabs(e.Y2);
+      e.Elevation = std::fabs(oldY1);
+      break;
+    case 5:
+      e.X1 = std::fabs(e.X1);
+      e.X2 = std::fabs(e.X2);
+      e.Y2 = std::fabs(e.Y2);
+      e.Elevation = std::fabs(e.Z1);
+      break;
+    default:
+      e.Face = 5;
+      break;
+  }
+  if (e.Face == 5 && e.Type == "VERTEX    " && e.Layer.substr(0, 2) == "RO") {
+    e.Elevation = e.Thickness;
+    e.Thickness = 0;
+  }
+
+  const int sequence = LayerSequence(e.Layer);
+  if (sequence != 0) e.Sequence = sequence;
+
+  if (e.Layer == OperationLayer && e.Value40 == e.Value41) {
+    if (model.TagCount > 0 && TagMatching) {
+      model.CodeOverride.clear();
+      for (int i = 1; i <= model.TagCount; ++i) {
+        const auto t = static_cast<std::size_t>(i);
+        if (model.TagText[t].empty()) continue;
+        const bool onStart = std::fabs(e.Y1 - model.TagY[t]) < kTagTolerance &&
+                             std::fabs(e.X1 - model.TagX[t]) < kTagTolerance;
+        const bool onEnd = std::fabs(e.Y2 - model.TagY[t]) < kTagTolerance &&
+                           std::fabs(e.X2 - model.TagX[t]) < kTagTolerance;
+        if (onStart || onEnd) model.CodeOverride = model.TagText[t];
+      }
+      const int op = WholeNumber(model.CodeOverride);
+      const int lastOp = static_cast<int>(model.OpTexts.size()) - 1;
+      if (op > 0 && op <= lastOp && !model.OpTexts[static_cast<std::size_t>(op)].empty()) {
+        model.CodeOverride = model.OpTexts[static_cast<std::size_t>(op)];
+      }
+      if (!model.CodeOverride.empty()) e.Sequence = WholeNumber(model.CodeOverride);
+      TagMatching = false;
+    }
+    if (e.Sequence > model.MaxSequence && e.Sequence <= 32767) {
+      model.MaxSequence = static_cast<std::int16_t>(e.Sequence);
+    }
+  }
+
+  ++n;
+  if (n % 10 == 0) {
+    const int upper = drawing.UpperBound();
+    const int percent = static_cast<int>(std::lround(30.0 * n / (upper > 0 ? upper : 1)));
+    if (job.Meter(2) < percent) job.SetMeter(2, percent);
+  }
+}
+
+}  // namespace varnolith

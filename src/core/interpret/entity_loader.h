@@ -1,0 +1,43 @@
+// Reads one drawing entity for the interpretation stages: scaled to the
+// drawing's scale, turned onto its face, with its sequence number and, for
+// routing entities, the codes of a tag text lying on one of its end points.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/dxf/entity_table.h"
+#include "core/interpret/job_model.h"
+#include "core/job/job_context.h"
+
+namespace varnolith {
+
+struct CurrentEntity {
+  std::string_view Type;  // 10 characters, NULs as blanks
+  std::string_view Text;
+  std::string_view Layer;  // 114 characters
+  float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0, Z1 = 0, Z2 = 0;
+  float Elevation = 0, Thickness = 0;  // thickness as a scaled magnitude
+  float Value40 = 0, Value41 = 0, Bulge = 0, Angle50 = 0, Angle51 = 0;
+  std::int16_t Color = 0, Flags70 = 0, Justify = 0, VerticesFollow = 0;
+  int Face = 5;      // 1..4 side faces, 5 the top face
+  int Sequence = 0;  // from the layer name or a tag; range checked where stored
+};
+
+struct EntityLoader {
+  // Set by the path builder before a LINE, ARC or polyline vertex; cleared
+  // once the tags have been matched.
+  bool TagMatching = false;
+  // Layer of the operation being built; tags are matched only on it.
+  std::string_view OperationLayer;
+
+  // Loads record `n` into `entity` and advances `n`.
+  void Load(JobContext& job, DrawingEntities& drawing, JobModel& model, int& n,
+            CurrentEntity& entity);
+};
+
+// The compacted entity type of a record, NULs read as blanks ("POLYLINE").
+std::string CompactType(const EntityRecord& record);
+
+}  // namespace varnolith

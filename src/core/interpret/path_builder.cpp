@@ -1,0 +1,251 @@
+#include "core/interpret/path_builder.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/interpret/layer_codes.h"
+#include "core/interpret/path_table.h"
+
+namespace varnolith {
+namespace {
+
+// Where no value fits a 16-bit field the job stops rather than wrap.
+bool CheckCodes(JobContext& job, const LayerCodes& codes, std::string_view layer, int sequence) {
+  std::string problem = codes.RangeProblem();
+  if (problem.empty()) problem = Int16CodeProblem(layer, "sequence number", sequence);
+  if (problem.empty()) return true;
+  job.report.ReportAppend(problem);
+  job.report.AddFailedFile(job.JobDxfFile);
+  job.JobAborted = true;
+  return false;
+}
+
+// The values every record takes from its layer's codes, whatever its kind.
+void FillCommon(const LayerCodes& codes, const CurrentEntity& e, JobModel& model, int operation,
+                PathRecord& r) {
+  r.OpNumber = static_cast<std::int16_t>(operation - 3);
+  r.Spindle = codes.SCode();
+  r.FeedFD = codes.FDCode();
+  r.FeedFR = codes.FRCode();
+  r.LeadLD = codes.LDCode(model.LeadCodeSeen);
+  r.RampRO = codes.ROCode();
+  r.RampRI = codes.RICode();
+  r.MCode = static_cast<std::int16_t>(codes.MCode());
+  const std::int32_t g = codes.GCode();
+  r.GCode = static_cast<std::int16_t>(g == 0 ? 1 : g);
+  r.Sequence = static_cast<std::int16_t>(e.Sequence);
+}
+
+// Values of a line's or an arc's record.
+void FillSegment(const LayerCodes& codes, const CurrentEntity& e, JobModel& model, int operation,
+                 bool arc, PathRecord& r) {
+  FillCommon(codes, e, model, operation, r);
+  r.Compensation = codes.Compensation();
+  r.Feed = arc ? codes.FACode() : codes.FCode();
+  r.OZValue =
+      e.Layer.find("EXCAV") != std::string_view::npos ? -(codes.KCode() + 1) : codes.OZCode();
+  r.ToolNumber = static_cast<std::int16_t>(codes.TCode());
+  r.ToolList = codes.ToolList();
+  const float d = codes.DCode();
+  r.DValue = d != 0 ? d : e.Thickness;
+}
+
+}  // namespace
+
+bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobModel& model,
+                                EntityLoader& loader, int operation, const CurrentEntity& header,
+                                int& n) {
+  bool tapered = header.Value40 != header.Value41;
+  if (header.Value40 > 0) startWidth_ = header.Value40;
+  if (header.Value41 > 0) endWidth_ = header.Value41;
+  const float headerThickness = header.Thickness;
+  // Only the closed bit counts: other flag bits (curve fit, linetype
+  // generation) say nothing about a closing segment.
+  const bool closed = (header.Flags70 & 1) != 0;
+  const std::string layer(header.Layer);
+  if (layer.find("EXCAV") != std::string::npos) {
+    job.report.ReportAppend("Explode Polylines for Excavation.");
+  }
+
+  std::vector<PathRecord> records;
+  int sequence = 0;
+  std::int16_t tool = 0;
+  std::string toolList;
+  std::string compensation;
+  float depth = 0;
+  float width = 0;
+  float firstGeomA = 0;
+  float firstGeomB = 0;
+  std::int16_t followingKind = 5;
+  CurrentEntity v;
+  const int upper = drawing.UpperBound();
+  while (n <= upper) {
+    const std::string type = CompactType(drawing.EntityTable[static_cast<std::size_t>(n)]);
+    if (type == "SEQEND") {
+      ++n;
+      break;
+    }
+    if (type != "VERTEX") {
+      ++n;
+      continue;
+    }
+    loader.TagMatching = !tapered;
+    loader.Load(job, drawing, model, n, v);
+    const LayerCodes codes(layer, model.CodeOverride);
+    if (!CheckCodes(job, codes, layer, v.Sequence)) return false;
+    if (v.Sequence != 0) sequence = v.Sequence;
+    const bool first = records.empty();
+    if (first) {
+      tool = static_cast<std::int16_t>(codes.TCode());
+      toolList = codes.ToolList();
+      depth = codes.ZCode();
+      if (depth == 0) depth = headerThickness;
+      width = v.Thickness != 0 ? v.Thickness : startWidth_;
+      compensation = codes.Compensation();
+      tapered = tapered || v.Value40 != v.Value41;
+    }
+    PathRecord r;
+    CurrentEntity forFill = v;
+    forFill.Sequence = sequence;
+    FillCommon(codes, forFill, model, operation, r);
+    r.Kind = followingKind;
+    r.X = v.X1;
+    r.Y = v.Y1;
+    r.GeomA = v.Bulge != 0 ? -1.0f : 0.0f;
+    r.GeomB = v.Bulge;
+    r.Feed = v.Bulge != 0 ? codes.FACode() : codes.FCode();
+    r.OZValue = codes.OZCode();
+    r.Compensation = compensation;
+    r.ToolNumber = tool;
+    r.ToolList = toolList;
+    r.Depth = depth;
+    if (r.Depth == 0 && v.Flags70 == 32) r.Depth = std::fabs(model.PartThickness - v.Z1);
+    if (r.Depth == 0) r.Depth = std::fabs(v.Elevation);
+    const float d = codes.DCode();
+    r.DValue = d != 0 ? d : width;
+    if (first) {
+      r.Kind = -5;
+      firstGeomA = r.GeomA;
+      firstGeomB = r.GeomB;
+      if (tapered) {
+        r.Kind = -4;
+        r.GeomA = startWidth_;
+        r.GeomB = endWidth_;
+        followingKind = 4;
+      }
+    }
+    records.push_back(std::move(r));
+  }
+  // A single vertex is no path; a closed polyline returns to its first vertex.
+  if (records.size() < 2) return true;
+  if (closed) {
+    PathRecord closing;
+    closing.OpNumber = static_cast<std::int16_t>(operation - 3);
+    closing.X = records.front().X;
+    closing.Y = records.front().Y;
+    closing.Depth = depth;
+    closing.Kind = followingKind;
+    closing.Compensation = compensation;
+    closing.GeomA = firstGeomA;
+    closing.GeomB = firstGeomB;
+    records.push_back(std::move(closing));
+  }
+  for (PathRecord& r : records) {
+    model.PathTable[static_cast<std::size_t>(AppendPathRecord(model))] = std::move(r);
+  }
+  return true;
+}
+
+bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing, JobModel& model,
+                                      EntityLoader& loader, int operation) {
+  const std::string opLayer = model.OperationList.at(static_cast<std::size_t>(operation));
+  if (operation - 3 > 32767) {
+    job.report.ReportAppend("Too many routing layers: " + opLayer);
+    job.report.AddFailedFile(job.JobDxfFile);
+    job.JobAborted = true;
+    return false;
+  }
+  loader.OperationLayer = opLayer;
+  const float radPerDeg = model.RadPerDeg;
+  CurrentEntity e;
+  const int upper = drawing.UpperBound();
+  int n = 1;
+  while (n <= upper) {
+    const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(n)];
+    if (record.Layer.View() != opLayer) {
+      ++n;
+      continue;
+    }
+    const std::string type = CompactType(record);
+    if (type == "LINE") {
+      loader.TagMatching = true;
+      loader.Load(job, drawing, model, n, e);
+      if (e.Face != 5) continue;
+      const LayerCodes codes(e.Layer, model.CodeOverride);
+      if (!CheckCodes(job, codes, e.Layer, e.Sequence)) return false;
+      const float z = codes.ZCode();
+      for (int end = 0; end < 2; ++end) {
+        PathRecord& r = model.PathTable[static_cast<std::size_t>(AppendPathRecord(model))];
+        FillSegment(codes, e, model, operation, false, r);
+        r.Kind = end == 0 ? -1 : 1;
+        r.X = end == 0 ? e.X1 : e.X2;
+        r.Y = end == 0 ? e.Y1 : e.Y2;
+        r.Depth = z != 0 ? z : std::fabs(e.Elevation);
+        if (r.Depth == 0 && codes.ZCodeAbsent()) r.Depth = std::fabs(end == 0 ? e.Z1 : e.Z2);
+      }
+    } else if (type == "ARC") {
+      loader.TagMatching = true;
+      loader.Load(job, drawing, model, n, e);
+      if (e.Face != 5) continue;
+      const LayerCodes codes(e.Layer, model.CodeOverride);
+      if (!CheckCodes(job, codes, e.Layer, e.Sequence)) return false;
+      const float z = codes.ZCode();
+      const float radius = e.Value40;
+      const float endAngle = e.Angle51;
+      const float startAngle = e.Angle50;
+      const int first = AppendArcRecords(model);
+      PathRecord& a = model.PathTable[static_cast<std::size_t>(first)];
+      PathRecord& b = model.PathTable[static_cast<std::size_t>(first + 1)];
+      // Stored clockwise: from the point at the end angle to the one at the start angle.
+      FillSegment(codes, e, model, operation, true, a);
+      a.Kind = -3;
+      a.GeomA = e.X1;
+      a.GeomB = e.Y1;
+      a.X = static_cast<float>(radius * std::cos(static_cast<double>(endAngle * radPerDeg)) + e.X1);
+      a.Y = static_cast<float>(radius * std::sin(static_cast<double>(endAngle * radPerDeg)) + e.Y1);
+      a.Depth = z;
+      if (a.Depth == 0 && codes.ZCodeAbsent()) a.Depth = std::fabs(e.Z1);
+      if (a.Depth == 0) a.Depth = std::fabs(e.Elevation);
+      FillSegment(codes, e, model, operation, true, b);
+      b.Kind = 3;
+      b.Mark = 0;
+      b.GeomA = endAngle;
+      b.GeomB = startAngle;
+      b.X =
+          static_cast<float>(radius * std::cos(static_cast<double>(startAngle * radPerDeg)) + e.X1);
+      b.Y =
+          static_cast<float>(radius * std::sin(static_cast<double>(startAngle * radPerDeg)) + e.Y1);
+      b.Depth = z;
+      if (b.Depth == 0 && codes.ZCodeAbsent()) b.Depth = std::fabs(e.Z1);
+      if (model.ArcSubstitution) {
+        const float chord = std::hypot(b.X - a.X, b.Y - a.Y);
+        if (chord > 0 && radius / chord > 100) {  // nearly straight: cut as a line
+          a.Kind = -1;
+          b.Kind = 1;
+          a.GeomB = 0;
+          b.GeomB = 0;
+        }
+      }
+    } else if (type == "POLYLINE") {
+      loader.Load(job, drawing, model, n, e);
+      if (e.Face != 5) continue;
+      if (!BuildPolyline(job, drawing, model, loader, operation, e, n)) return false;
+    } else {
+      ++n;
+    }
+  }
+  return true;
+}
+
+}  // namespace varnolith

@@ -1,0 +1,285 @@
+#include "core/output/program_writer.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/job/number_text.h"
+#include "core/job/text_utils.h"
+#include "core/output/coordinate_format.h"
+#include "core/output/motion_lines.h"
+#include "core/platform/file_lookup.h"
+
+namespace fs = std::filesystem;
+
+namespace varnolith {
+namespace {
+
+constexpr int kPortionLines = 1000;
+constexpr std::size_t kDescriptionLimit = 25;
+constexpr std::size_t kPreviousProgramScan = 1000;  // characters
+constexpr int kPreviousProgramPieces = 10;
+constexpr std::size_t kBorderSlot = 5;
+
+// A directory that is missing: the destination the user must fix.
+class MissingPathError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string ResolveExisting(const std::string& path) {
+  return FindPathNoCase(path).value_or(NativePath(path));
+}
+
+// A file to write: an existing one whatever the case of its name, else a
+// new name in the existing directory, keeping the case it is given.
+std::string ResolveForWriting(const std::string& path) {
+  if (auto found = FindPathNoCase(path)) return *found;
+  std::string dir = DirectoryPart(path);
+  if (!dir.empty()) {
+    dir = ResolveExisting(dir);
+    if (!EndsInSeparator(dir)) dir.push_back('/');
+  }
+  return dir + FileNamePart(path);
+}
+
+bool DirectoryExists(const std::string& dir) {
+  std::error_code ec;
+  return fs::is_directory(dir.empty() ? std::string(".") : ResolveExisting(dir), ec);
+}
+
+std::string VariableList(const JobModel& model) {
+  std::string list;
+  if (!model.VariablesDefined) return list;
+  for (std::size_t i = 1; i < model.VariableNames.size(); ++i) {
+    const std::string& value = model.VariableValues[i];
+    const bool letter = !value.empty() && value[0] >= 'a' && value[0] <= 'z';
+    list += letter ? model.VariableNames[i] + "=" + value + " " : model.VariableNames[i] + value;
+  }
+  return list;
+}
+
+// Where the controller's program tree keeps a program of this name.
+std::string ProgramTreePath(const std::string& name) {
+  if (name.size() < 2) return "SRG/00/" + name;
+  std::string path = "SRG/" + name.substr(0, 1) + "/" + name.substr(1, 8);
+  if (name.size() > 9) path += "." + name.substr(9);
+  return path;
+}
+
+// Comment lines ("*" or "-") at the head of the earlier program, kept so
+// that remarks added at the controller survive a new conversion.
+std::vector<std::string> CarriedComments(const std::string& previousPath) {
+  std::vector<std::string> carried;
+  const auto found = FindPathNoCase(previousPath);
+  if (!found) return carried;
+  std::ifstream in(*found, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + *found);
+  std::string head(kPreviousProgramScan, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  std::size_t start = 0;
+  for (int piece = 0; piece < kPreviousProgramPieces && start < head.size(); ++piece) {
+    std::size_t end = head.find('\r', start);
+    if (end == std::string::npos) end = head.size();
+    const std::string text =
+        UpperCase(TrimBlanks(std::string_view(head).substr(start, end - start)));
+    if (!text.empty() && (text[0] == '*' || text[0] == '-')) carried.push_back(text);
+    start = end + 1;
+  }
+  return carried;
+}
+
+std::string OffsetLine(const JobModel& model) {
+  std::string line = "G92G54P5";
+  if (model.OffsetZ != 0) line += "Z" + ShortestText(model.OffsetZ);
+  if (model.OffsetY != 0) line += "Y" + ShortestText(model.OffsetY);
+  if (model.OffsetX != 0) line += "X" + ShortestText(model.OffsetX);
+  return line;
+}
+
+bool StartsRoute(const std::string& line) {
+  const std::string_view head = std::string_view(line).substr(0, 3);
+  return head == "G81" || head == "G88" || head == "G85" || head == "G86";
+}
+
+// Numbered name of portion k: long names give up as many characters as k has digits.
+std::string PortionName(const std::string& outputName, int k) {
+  const std::string number = std::to_string(k);
+  std::string base = outputName;
+  if (FileNamePart(base).size() > 11)
+    base.erase(base.size() - std::min(base.size(), number.size()));
+  return base + number;
+}
+
+// Starts a new parts list for the batch, or keeps the existing one with /A.
+void AppendPartsListLine(JobContext& job, const JobModel& model, const CoordinateFormat& format) {
+  const std::string dir = job.JobDxfDir;
+  if (!DirectoryExists(dir)) throw MissingPathError(dir);
+  const std::string path = ResolveForWriting(dir + "AL.PNX");
+  std::error_code ec;
+  const bool exists = fs::exists(path, ec);
+  const bool startNew = job.AppendPartsList ? !exists : job.FirstJobOfBatch;
+  job.FirstJobOfBatch = false;
+  std::ofstream out(path, std::ios::binary | (startNew ? std::ios::trunc : std::ios::app));
+  out << job.JobDxfName << ",1,MAT," << FormatCoordinate(model.Extent.Width[kBorderSlot], format)
+      << "," << FormatCoordinate(model.Extent.Height[kBorderSlot], format) << "\r\n";
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+void FailOutput(JobContext& job, const std::string& report) {
+  job.report.ReportAppend(report);
+  job.JobAborted = true;
+  job.report.AddFailedFile(job.JobOutputName);
+}
+
+}  // namespace
+
+bool WriteProgramFile(JobContext& job, const std::string& path,
+                      const std::vector<std::string>& lines) {
+  const std::string dir = DirectoryPart(path);
+  if (!DirectoryExists(dir)) {
+    job.report.ReportAppend("ERROR: Destination Path Not Found.");
+    job.JobAborted = true;
+    return false;
+  }
+  // An existing program is replaced whatever the case of its name.
+  const std::string target = ResolveForWriting(path);
+
+  std::string text;
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
+  text.reserve(size);
+  for (const std::string& line : lines) {
+    for (char c : line) text.push_back(static_cast<unsigned char>(c) < 32 || c == 127 ? ' ' : c);
+    text += "\r\n";
+  }
+
+  const std::string temporary = target + ".varnolith-part";
+  std::error_code ec;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) ec = std::error_code(errno, std::generic_category());
+  }
+  if (!ec) fs::rename(temporary, target, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    job.report.ReportAppend(Str(ec.value()));
+    job.JobAborted = true;
+    return false;
+  }
+  return true;
+}
+
+void WriteCncProgram(JobContext& job, JobModel& model) {
+  const Settings& settings = job.settings();
+  job.SetMeter(5, 25);
+  try {
+    const std::optional<CoordinateFormat> readFormat =
+        ReadCoordinateFormat(settings, model.DrawingInInches);
+    if (!readFormat) {
+      FailOutput(job, "Unable to Process file. Precision is not a number of decimals: " +
+                          (model.DrawingInInches ? settings.PrcI : settings.PrcM));
+      return;
+    }
+    const CoordinateFormat& format = *readFormat;
+    std::vector<std::string> lines(1);  // line 0, the size line, is filled last
+
+    if (IsBlankText(model.Description)) model.Description = "VARNOLITH DXF IMPORT";
+    const bool genesis = ContainsNoCase(settings.ProgramDirectory, "GENESIS");
+    lines.push_back("G150(" +
+                    (genesis ? model.Description : model.Description.substr(0, kDescriptionLimit)) +
+                    ")" + VariableList(model));
+
+    // The program's name and directory: a directory in the output name governs both.
+    std::string name;
+    std::string dir;
+    if (EndsInSeparator(job.JobOutputName)) {
+      dir = job.JobOutputName;
+      name = job.JobDxfName;
+      if (const std::size_t at = FindNoCase(name, ".DXF"); at != std::string::npos) name.erase(at);
+      job.JobOutputName += name;
+    } else {
+      name = FileNamePart(job.JobOutputName);
+      dir = DirectoryPart(job.JobOutputName);
+      if (dir.empty()) dir = settings.GCodePath;
+    }
+    if (!dir.empty() && !EndsInSeparator(dir)) dir.push_back('/');
+
+    std::string previous = dir + name;
+    if (!genesis && FindPathNoCase(dir + "INDICE.PRG")) previous = dir + ProgramTreePath(name);
+    for (std::string& comment : CarriedComments(previous)) lines.push_back(std::move(comment));
+
+    if (model.OffsetX != 0 || model.OffsetY != 0 || model.OffsetZ != 0) {
+      lines.push_back(OffsetLine(model));
+    }
+    lines.insert(lines.end(), model.GCode1Lines.begin(), model.GCode1Lines.end());
+    job.SetMeter(5, 50);
+    lines.insert(lines.end(), model.GCode2Lines.begin(), model.GCode2Lines.end());
+    job.SetMeter(5, 75);
+    TranslatePathRecords(model, job.host, format, lines);
+    lines.insert(lines.end(), model.GCode3Lines.begin(), model.GCode3Lines.end());
+    lines.push_back("M2");
+    const int lineCount = static_cast<int>(lines.size());
+
+    const float width = model.Extent.Width[kBorderSlot];
+    const float height = model.Extent.Height[kBorderSlot];
+    lines[0] = std::string(model.DrawingInInches ? "G70" : "G71") + " X" +
+               FormatCoordinate(width, format) + " Y" + FormatCoordinate(height, format);
+    if (model.PartThickness > 0) lines[0] += " Z" + FormatCoordinate(model.PartThickness, format);
+
+    const std::string outputName = std::string(TrimBlanks(name));
+    const int last = static_cast<int>(lines.size()) - 1;
+    if (last <= kPortionLines) {
+      const std::string path = std::string(TrimBlanks(dir + outputName));
+      job.LastProgramName = outputName;
+      if (!WriteProgramFile(job, path, lines)) return;
+      AppendPartsListLine(job, model, format);
+      job.report.ReportAppend("CONVERSION COMPLETED. " + Str(lineCount) + " Lines");
+    } else {
+      job.report.ReportAppend("Breaking up into multiples...");
+      job.host.LetEventsRun();
+      int s = 0;
+      int e = kPortionLines;
+      for (int k = 1;; ++k) {
+        if (e - s >= kPortionLines) {
+          int found = e;
+          while (found > s && !StartsRoute(lines[static_cast<std::size_t>(found)])) --found;
+          if (found <= s) {
+            job.report.ReportAppend("Too many segements in single route for portion");
+            FailOutput(job, "Import Aborted");
+            return;
+          }
+          e = found - 1;
+        }
+        std::vector<std::string> portion{lines[0], lines[1]};
+        for (int i = std::max(s, 2); i <= e; ++i)
+          portion.push_back(lines[static_cast<std::size_t>(i)]);
+        const bool lastPortion = e + 1 >= last;
+        if (lines[static_cast<std::size_t>(e)] != "M2") portion.push_back("M2");
+        const std::string portionName = PortionName(outputName, k);
+        job.LastProgramName = portionName;
+        if (!WriteProgramFile(job, std::string(TrimBlanks(dir + portionName)), portion)) return;
+        AppendPartsListLine(job, model, format);
+        job.report.ReportAppend("PORTION" + Str(k) + " - " + portionName + " COMPLETED. ");
+        if (lastPortion) break;
+        s = e + 1;
+        e = std::min(s + kPortionLines, last);
+      }
+      job.report.ReportAppend("CONVERSION COMPLETED. " + Str(lineCount) + " Lines");
+    }
+    job.SetMeter(5, 100);
+  } catch (const MissingPathError&) {
+    FailOutput(job, "Unable to Find Destination Path");
+  } catch (const std::exception& error) {
+    FailOutput(job, std::string("Unable to Process file. ") + error.what());
+  }
+}
+
+}  // namespace varnolith

@@ -1,0 +1,24 @@
+// The last stage of a conversion: assembles the CNC program around the
+// motion lines, rebuilds the routes with their tool offsets, cuts long
+// programs into portions, adds the parts-list line and writes the files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/interpret/job_model.h"
+#include "core/job/job_context.h"
+
+namespace varnolith {
+
+// Writes the job's program (or its portions); on failure sets JobAborted
+// with a report line and lists the output name as failed.
+void WriteCncProgram(JobContext& job, JobModel& model);
+
+// Writes `lines`, each followed by CR LF, to `path` through a temporary
+// file renamed into place, so a failed write leaves an earlier program
+// intact. Control characters inside a line become blanks.
+bool WriteProgramFile(JobContext& job, const std::string& path,
+                      const std::vector<std::string>& lines);
+
+}  // namespace varnolith
