@@ -13,16 +13,14 @@
 #include <tuple>
 #include <vector>
 
+#include "conversion_harness.h"
 #include "core/geometry/angle_arc.h"
+#include "drawing_builder.h"
 #include "interpret/route_chaining_reference.h"
 #include "test_host.h"
 
 namespace varnolith {
 namespace {
-
-struct Vertex {
-  float x = 0, y = 0, bulge = 0;
-};
 
 // Path tables as the path builder leaves them, one group at a time.
 class PathDrawing {
@@ -467,6 +465,73 @@ TEST(RouteChaining, SameRoutesAsThePairwiseSearch) {
     }
   }
 }
+
+struct ConversionCase {
+  std::string name;
+  std::string dxf;
+  std::string program;  // lines joined by LF
+};
+
+class ChainedConversion : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ChainedConversion, WholeProgram) {
+  ConversionDirectory dir;
+  const ConversionResult result = ConvertDrawingText(dir, GetParam().dxf);
+  EXPECT_FALSE(result.aborted) << result.report;
+  EXPECT_EQ(ProgramLines(result.program), GetParam().program);
+}
+
+DrawingBuilder Panel() { return DrawingBuilder().Rectangle("BORDERZ19", 0, 0, 600, 400); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Chaining, ChainedConversion,
+    ::testing::Values(
+        // Drawn in no order and in both directions; cut clockwise from the
+        // leftmost corner met first.
+        ConversionCase{"ScrambledRectangle",
+                       Panel()
+                           .Line("ROUTE1T3F2000", 300, 300, 100, 300)
+                           .Line("ROUTE1T3F2000", 100, 100, 300, 100)
+                           .Line("ROUTE1T3F2000", 300, 100, 300, 300)
+                           .Line("ROUTE1T3F2000", 100, 300, 100, 100)
+                           .Dxf(),
+                       "G71 X600 Y400 Z19\n"
+                       "G150(VARNOLITH DXF IMPORT)\n"
+                       "G88 T3 X100 Y300\n"
+                       "G1F 2000 X300 Y300\n"
+                       "G1F 2000 X300 Y100\n"
+                       "G1F 2000 X100 Y100\n"
+                       "G1F 2000 X100 Y300\n"
+                       "M2\n"},
+        // The polyline ends where the line does: it is cut backwards, its
+        // counter-clockwise half circle becoming a clockwise one.
+        ConversionCase{"PolylineJoinedByItsEnd",
+                       Panel()
+                           .Polyline("ROUTE1T5", {{550, 300}, {550, 200, 1}, {500, 200}}, false)
+                           .Line("ROUTE1T5", 450, 350, 500, 200)
+                           .Dxf(),
+                       "G71 X600 Y400 Z19\n"
+                       "G150(VARNOLITH DXF IMPORT)\n"
+                       "G88 T5 X450 Y350\n"
+                       "G1 X500 Y200\n"
+                       "G2 X550 Y200 I25 J0\n"
+                       "G1 X550 Y300\n"
+                       "M2\n"},
+        // ROUTE2 is drawn first and lies nearer the far corner, but ROUTE1
+        // (sequence 20 against 30) is cut first.
+        ConversionCase{"SequenceBeforeDistance",
+                       Panel()
+                           .Line("ROUTE2T2F3000", 500, 300, 550, 300)
+                           .Line("ROUTE1T1F2000", 100, 100, 200, 100)
+                           .Dxf(),
+                       "G71 X600 Y400 Z19\n"
+                       "G150(VARNOLITH DXF IMPORT)\n"
+                       "G88 T1 X100 Y100\n"
+                       "G1F 2000 X200 Y100\n"
+                       "G88 T2 X500 Y300\n"
+                       "G1F 3000 X550 Y300\n"
+                       "M2\n"}),
+    [](const auto& testCase) { return testCase.param.name; });
 
 }  // namespace
 }  // namespace varnolith
