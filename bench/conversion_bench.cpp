@@ -21,6 +21,7 @@
 #include "core/interpret/part_border.h"
 #include "core/interpret/path_builder.h"
 #include "core/interpret/path_table.h"
+#include "core/interpret/route_chaining.h"
 #include "core/job/conversion_job.h"
 #include "core/output/coordinate_format.h"
 #include "core/output/motion_lines.h"
@@ -64,7 +65,17 @@ const std::string& Destination() {
 
 // The steps of an interpretation run in their order, each leaving its
 // result in the state for the next.
-enum class Step { Read, NotesAndLayers, BorderAndUnits, Paths, MotionLines, RouteOutput, Write };
+enum class Step {
+  Read,
+  NotesAndLayers,
+  BorderAndUnits,
+  Paths,
+  Chaining,
+  PartFrame,
+  MotionLines,
+  RouteOutput,
+  Write
+};
 
 struct ConversionState {
   DrawingEntities drawing;
@@ -106,10 +117,14 @@ bool RunStep(Step step, JobContext& job, ConversionState& state, const std::stri
       }
       ReportUncutEntities(job, state.drawing, state.model);
       RemoveEmptySlots(state.model);
+      break;
+    }
+    case Step::Chaining:
+      return state.model.PathCount == 0 || ChainAndOrderRoutes(job, state.model);
+    case Step::PartFrame:
       MoveIntoPartFrame(state.model);
       MirrorForOriginCorner(state.model);
       break;
-    }
     case Step::MotionLines: {
       const auto format = ReadCoordinateFormat(settings, state.model.DrawingInInches);
       state.lines.assign({"G71", "G150(BENCH)"});
@@ -187,6 +202,8 @@ BENCHMARK_CAPTURE(BM_Stage, Read, Step::Read)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Stage, NotesAndLayers, Step::NotesAndLayers)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Stage, BorderAndUnits, Step::BorderAndUnits)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Stage, Paths, Step::Paths)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Stage, Chaining, Step::Chaining)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Stage, PartFrame, Step::PartFrame)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Stage, MotionLines, Step::MotionLines)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Stage, RouteOutput, Step::RouteOutput)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Stage, Write, Step::Write)->Apply(Sizes);

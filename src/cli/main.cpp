@@ -1,4 +1,5 @@
 // varnolith-cli: converts drawings without a window, one run being one batch.
+#include <malloc.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
@@ -156,4 +157,11 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace varnolith
 
-int main(int argc, char** argv) { return varnolith::Run(argc, argv); }
+int main(int argc, char** argv) {
+  // A stage's large tables are freed as the next stage fills its own: the
+  // memory stays with the process for it instead of going back to the
+  // system and being faulted in again page by page.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  return varnolith::Run(argc, argv);
+}

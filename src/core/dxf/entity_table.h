@@ -59,10 +59,11 @@ struct DrawingEntities {
 
   DrawingEntities() { Reset(); }
   // A job's drawing starts empty: one blank record, the empty text, and no
-  // instructions layer left over from an earlier drawing.
+  // instructions layer left over from an earlier drawing. The memory of a
+  // large table goes, so that later stages can use it.
   void Reset() {
-    EntityTable.assign(2, EntityRecord{});
-    EntityTextTable.assign(1, std::string());
+    std::vector<EntityRecord>(2).swap(EntityTable);
+    std::vector<std::string>(1).swap(EntityTextTable);
     InstructionsLayer.clear();
   }
   // Grows the table by one blank record and returns its number.

@@ -7,6 +7,8 @@
 #include "core/geometry/offset_path.h"
 #include "core/job/number_text.h"
 #include "core/output/coordinate_format.h"
+#include "core/output/number_texts.h"
+#include "core/platform/large_pages.h"
 
 namespace varnolith {
 namespace {
@@ -68,11 +70,12 @@ void AppendWord(std::string& line, std::string_view letter, std::string_view num
 class RouteLineWriter {
  public:
   RouteLineWriter(int decimals, std::vector<std::string>& lines)
-      : pattern_("#####0." + std::string(static_cast<std::size_t>(decimals), '0')), lines_(lines) {}
+      : texts_(PatternText{"#####0." + std::string(static_cast<std::size_t>(decimals), '0')}),
+        lines_(lines) {}
 
   void Write(const RouteLine& line, const std::string& toolText) {
-    const std::string x = FormatPattern(line.X, pattern_);
-    const std::string y = FormatPattern(line.Y, pattern_);
+    const std::string x = texts_.Of(line.X);
+    const std::string y = texts_.Of(line.Y);
     const double i = line.CentreX - lastX_;
     const double j = line.CentreY - lastY_;
     lastX_ = ParseDrawingNumber(x);
@@ -89,14 +92,18 @@ class RouteLineWriter {
     AppendWord(text, " X", x);
     AppendWord(text, " Y", y);
     if (line.Code == 2 || line.Code == 3) {
-      AppendWord(text, " I", FormatPattern(i, pattern_));
-      AppendWord(text, " J", FormatPattern(j, pattern_));
+      AppendWord(text, " I", texts_.Of(i));
+      AppendWord(text, " J", texts_.Of(j));
     }
     lines_.emplace_back(text);
   }
 
  private:
-  std::string pattern_;
+  struct PatternText {
+    std::string pattern;
+    std::string operator()(double value) const { return FormatPattern(value, pattern); }
+  };
+  NumberTexts<double, PatternText> texts_;
   std::string buffer_;
   std::vector<std::string>& lines_;
   double lastX_ = 0, lastY_ = 0;  // the last point written, after rounding
@@ -118,6 +125,7 @@ bool RebuildRouteLines(std::vector<std::string>& programLines, bool drawingInInc
   std::vector<std::string> source = std::move(programLines);
   programLines.clear();
   programLines.reserve(source.size());
+  AdviseLargePages(programLines);
   RouteLineWriter writer(format->Decimals(), programLines);
 
   // The route being gathered: record 0 is its start, the rest its moves.

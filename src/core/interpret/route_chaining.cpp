@@ -12,6 +12,7 @@
 
 #include "core/geometry/angle_arc.h"
 #include "core/interpret/path_table.h"
+#include "core/platform/large_pages.h"
 
 namespace varnolith {
 namespace {
@@ -383,12 +384,30 @@ void DropTrailingEmptySlot(JobModel& model) {
   if (model.PathCount > 0 && model.PathTable[model.PathCount].Kind == 0) --model.PathCount;
 }
 
+// A step's work table, record 0 only, in the memory of an earlier table:
+// a large table's pages are then paid for once, not at every step.
+std::vector<PathRecord>& StartWork(std::vector<PathRecord>& spare, const JobModel& model) {
+  spare.clear();
+  if (spare.capacity() < static_cast<std::size_t>(model.PathCount) + 1) {
+    spare.reserve(static_cast<std::size_t>(model.PathCount) + 1);
+    AdviseLargePages(spare);
+  }
+  spare.emplace_back();
+  return spare;
+}
+
+// The work table becomes the path table; the old table's memory is kept
+// in `work` for the next step.
+void TakeWork(JobModel& model, std::vector<PathRecord>& work) {
+  model.PathTable.swap(work);
+  model.PathCount = static_cast<int>(model.PathTable.size()) - 1;
+}
+
 // Step 5: the records in chain order; a route's first record gets Mark -8,
 // every other segment's first record Mark 0.
 void CopyInChainOrder(JobModel& model, const std::vector<Segment>& segments,
-                      const std::vector<ChainLink>& chain) {
-  std::vector<PathRecord> work(1);
-  work.reserve(static_cast<std::size_t>(model.PathCount) + 1);
+                      const std::vector<ChainLink>& chain, std::vector<PathRecord>& spare) {
+  std::vector<PathRecord>& work = StartWork(spare, model);
   for (const ChainLink& link : chain) {
     const Segment& segment = segments[link.segment];
     const std::size_t first = work.size();
@@ -397,7 +416,7 @@ void CopyInChainOrder(JobModel& model, const std::vector<Segment>& segments,
     }
     work[first].Mark = link.head ? -8 : 0;
   }
-  ReplacePathTable(model, std::move(work));
+  TakeWork(model, work);
 }
 
 // Step 6: every record with Mark -8 starts a route that runs to the record
@@ -567,15 +586,14 @@ std::vector<int> NearestRouteOrder(const JobModel& model, const std::vector<Rout
 
 // Step 8: the routes written in that order.
 void WriteRoutes(JobModel& model, const std::vector<RouteSpan>& routes,
-                 const std::vector<int>& order) {
-  std::vector<PathRecord> work(1);
-  work.reserve(static_cast<std::size_t>(model.PathCount) + 1);
+                 const std::vector<int>& order, std::vector<PathRecord>& spare) {
+  std::vector<PathRecord>& work = StartWork(spare, model);
   for (int route : order) {
     for (int n = routes[route].first; n <= routes[route].last; ++n) {
       work.push_back(std::move(model.PathTable[n]));
     }
   }
-  ReplacePathTable(model, std::move(work));
+  TakeWork(model, work);
 }
 
 // Step 9: a marker takes the sequence of the route it starts; the routes
@@ -586,7 +604,7 @@ void WriteRoutes(JobModel& model, const std::vector<RouteSpan>& routes,
 // A polyline after a start marker needs no turning round here: chaining has
 // already turned round every polyline it linked by its end point, so such a
 // polyline starts where the marker ends.
-void OrderBySequence(JobModel& model) {
+void OrderBySequence(JobModel& model, std::vector<PathRecord>& spare) {
   std::vector<PathRecord>& table = model.PathTable;
   for (int n = 1; n < model.PathCount - 1; ++n) {
     if (std::abs(table[n].Kind) == kMarker) table[n].Sequence = table[n + 2].Sequence;
@@ -595,8 +613,7 @@ void OrderBySequence(JobModel& model) {
   std::stable_sort(routes.begin(), routes.end(), [&table](RouteSpan a, RouteSpan b) {
     return table[a.first].Sequence < table[b.first].Sequence;
   });
-  std::vector<PathRecord> work(1);
-  work.reserve(static_cast<std::size_t>(model.PathCount) + 1);
+  std::vector<PathRecord>& work = StartWork(spare, model);
   for (const RouteSpan& route : routes) {
     const PathRecord& head = table[route.first];
     const std::int16_t tool = head.ToolNumber;
@@ -611,7 +628,7 @@ void OrderBySequence(JobModel& model) {
       record.Spindle = spindle;
     }
   }
-  ReplacePathTable(model, std::move(work));
+  TakeWork(model, work);
 }
 
 }  // namespace
@@ -634,15 +651,16 @@ bool ChainAndOrderRoutes(JobContext& job, JobModel& model) {
   if (!goOn()) return false;
   DropTrailingEmptySlot(model);
   if (!goOn()) return false;
-  CopyInChainOrder(model, segments, chain);
+  std::vector<PathRecord> spare;  // the steps' work tables take turns in it
+  CopyInChainOrder(model, segments, chain, spare);
   if (!goOn()) return false;
   const std::vector<RouteSpan> routes = FindRoutes(model);
   if (!goOn()) return false;
   const std::vector<int> order = NearestRouteOrder(model, routes);
   if (!goOn()) return false;
-  WriteRoutes(model, routes, order);
+  WriteRoutes(model, routes, order, spare);
   if (!goOn()) return false;
-  OrderBySequence(model);
+  OrderBySequence(model, spare);
   return goOn();
 }
 

@@ -8,6 +8,7 @@
 #include "core/geometry/angle_arc.h"
 #include "core/job/number_text.h"
 #include "core/job/text_utils.h"
+#include "core/output/number_texts.h"
 
 namespace varnolith {
 namespace {
@@ -39,10 +40,10 @@ PointXY PointOf(const PathRecord& record) { return {record.X, record.Y}; }
 class MotionWriter {
  public:
   MotionWriter(const CoordinateFormat& format, std::vector<std::string>& lines)
-      : format_(format), lines_(lines) {}
+      : texts_(CoordinateText{format}), lines_(lines) {}
 
-  std::string Coordinates(float x, float y) const { return Pair(" X", x, " Y", y); }
-  std::string CentreOffset(float i, float j) const { return Pair(" I", i, " J", j); }
+  std::string Coordinates(float x, float y) { return Pair(" X", x, " Y", y); }
+  std::string CentreOffset(float i, float j) { return Pair(" I", i, " J", j); }
   // One line from its words, in order.
   void Add(std::initializer_list<std::string_view> words) {
     std::string line;
@@ -52,15 +53,19 @@ class MotionWriter {
 
  private:
   std::string Pair(std::string_view firstLetter, float first, std::string_view secondLetter,
-                   float second) const {
+                   float second) {
     std::string words(firstLetter);
-    words += FormatCoordinate(first, format_);
+    words += texts_.Of(first);
     words += secondLetter;
-    words += FormatCoordinate(second, format_);
+    words += texts_.Of(second);
     return words;
   }
 
-  const CoordinateFormat& format_;
+  struct CoordinateText {
+    const CoordinateFormat& format;
+    std::string operator()(float value) const { return FormatCoordinate(value, format); }
+  };
+  NumberTexts<float, CoordinateText> texts_;
   std::vector<std::string>& lines_;
 };
 

@@ -13,6 +13,7 @@
 #include "core/output/coordinate_format.h"
 #include "core/output/motion_lines.h"
 #include "core/platform/file_lookup.h"
+#include "core/platform/large_pages.h"
 
 namespace fs = std::filesystem;
 
@@ -227,6 +228,7 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     // A path record gives at most one line.
     lines.reserve(lines.size() + static_cast<std::size_t>(model.PathCount) +
                   model.GCode3Lines.size() + 1);
+    AdviseLargePages(lines);
     TranslatePathRecords(model, job.host, format, lines);
     lines.insert(lines.end(), model.GCode3Lines.begin(), model.GCode3Lines.end());
     lines.push_back("M2");

@@ -1,0 +1,52 @@
+// The texts of the numbers a program met lately, each worked out once: a
+// program's coordinates repeat (every segment starts where the one before
+// it ended), and turning a number into its text is the dearest part of
+// writing a line.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace varnolith {
+
+// `format` turns a Number into its text and depends on nothing else, so a
+// value's bits name its text.
+template <typename Number, typename Format>
+class NumberTexts {
+  static_assert(std::is_floating_point_v<Number>);
+
+ public:
+  explicit NumberTexts(Format format) : format_(std::move(format)) {}
+
+  // Valid until the next call.
+  const std::string& Of(Number value) {
+    const auto bits = std::bit_cast<Bits>(value);
+    Slot& slot = slots_[static_cast<std::size_t>((bits * kSpread) >> kShift)];
+    if (!slot.filled || slot.bits != bits) {
+      slot.text = format_(value);
+      slot.bits = bits;
+      slot.filled = true;
+    }
+    return slot.text;
+  }
+
+ private:
+  using Bits = std::conditional_t<sizeof(Number) == 4, std::uint32_t, std::uint64_t>;
+  static constexpr int kSlotBits = 12;
+  static constexpr int kShift = 8 * sizeof(Bits) - kSlotBits;
+  static constexpr Bits kSpread = static_cast<Bits>(0x9E3779B97F4A7C15ull);
+  struct Slot {
+    Bits bits = 0;
+    bool filled = false;
+    std::string text;
+  };
+
+  Format format_;
+  std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << kSlotBits);
+};
+
+}  // namespace varnolith
