@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -217,11 +216,17 @@ struct LeadArc {
 
 // The path table being given its leads. It is walked backwards; the
 // records to insert are kept in the order found (descending position) and
-// merged in one pass, so the stage stays linear in the table's length.
+// merged in one pass from the table's end, so the stage stays linear in the
+// table's length.
 class LeadTable {
  public:
-  LeadTable(std::vector<PathRecord> table, float radPerDeg)
-      : table_(std::move(table)), radPerDeg_(radPerDeg) {}
+  // The leads of one pass take at most four records per route.
+  LeadTable(std::vector<PathRecord>& table, float radPerDeg)
+      : table_(table), radPerDeg_(radPerDeg) {
+    records_.reserve(4 * static_cast<std::size_t>(std::count_if(
+                             table_.begin(), table_.end(),
+                             [](const PathRecord& record) { return record.Mark == -8; })));
+  }
 
   int Count() const { return static_cast<int>(table_.size()) - 1; }
   PathRecord& operator[](int number) { return table_[static_cast<std::size_t>(number)]; }
@@ -256,11 +261,11 @@ class LeadTable {
       start.Mark = 0;
       start.GeomA = 0;
       start.GeomB = 0;
-      Insert(last, {start, record});
+      Insert(last, std::move(start), std::move(record));
       return;
     }
     end.GeomB = lastBulge;
-    Insert(last, {record});
+    Insert(last, std::move(record));
   }
 
   // Two records after the route's last record, copies of the one before it.
@@ -276,7 +281,7 @@ class LeadTable {
     start.GeomB = arc.Centre.Y;
     SetArcEnd(finish, arc, ArcPoint(arc, arc.To));
     if (depth) finish.Depth = *depth;
-    Insert(last, {start, finish});
+    Insert(last, std::move(start), std::move(finish));
   }
 
   // A straight lead-in from `lead` to the route's first record, which then
@@ -297,11 +302,11 @@ class LeadTable {
       arrive.Kind = 1;
       arrive.GeomA = 0;
       arrive.GeomB = 0;
-      Insert(first - 1, {record, arrive});
+      Insert(first - 1, std::move(record), std::move(arrive));
       return;
     }
     head.Kind = static_cast<std::int16_t>(-head.Kind);
-    Insert(first - 1, {record});
+    Insert(first - 1, std::move(record));
   }
 
   // Two records in front of the route's first record, copies of it.
@@ -319,23 +324,28 @@ class LeadTable {
     if (depth) start.Depth = *depth;
     SetArcEnd(finish, arc, PointOf(head));
     head.Mark = 0;
-    Insert(first - 1, {start, finish});
+    Insert(first - 1, std::move(start), std::move(finish));
   }
 
-  // The table with every lead in place, record 0 first.
-  std::vector<PathRecord> Merged() && {
-    std::vector<PathRecord> merged;
-    merged.reserve(table_.size() + records_.size());
-    auto entry = entries_.rbegin();
-    for (std::size_t number = 0; number < table_.size(); ++number) {
-      merged.push_back(std::move(table_[number]));
-      for (; entry != entries_.rend() && entry->gap == static_cast<int>(number); ++entry) {
-        const auto begin = records_.begin() + static_cast<std::ptrdiff_t>(entry->first);
-        std::move(begin, begin + static_cast<std::ptrdiff_t>(entry->count),
-                  std::back_inserter(merged));
+  // Puts every lead found so far in its place.
+  void MergeInsertions() {
+    const std::size_t count = table_.size();
+    table_.resize(count + records_.size());
+    std::size_t to = table_.size();
+    auto entry = entries_.begin();
+    for (std::size_t number = count; number-- > 0 && to != number + 1;) {
+      // Leads found later lie in front of those found earlier in the same gap.
+      for (; entry != entries_.end() && entry->gap == static_cast<int>(number); ++entry) {
+        to -= entry->count;
+        const auto first = records_.begin() + static_cast<std::ptrdiff_t>(entry->first);
+        std::move(first, first + static_cast<std::ptrdiff_t>(entry->count),
+                  table_.begin() + static_cast<std::ptrdiff_t>(to));
       }
+      --to;
+      if (to != number) table_[to] = std::move(table_[number]);
     }
-    return merged;
+    entries_.clear();
+    records_.clear();
   }
 
  private:
@@ -357,36 +367,32 @@ class LeadTable {
     record.GeomB = Normalized(arc.To);
   }
 
-  void Insert(int gap, std::initializer_list<PathRecord> records) {
-    entries_.push_back({gap, records_.size(), records.size()});
-    records_.insert(records_.end(), records.begin(), records.end());
+  template <typename... Records>
+  void Insert(int gap, Records&&... records) {
+    entries_.push_back({gap, records_.size(), sizeof...(records)});
+    (records_.push_back(std::forward<Records>(records)), ...);
   }
 
-  std::vector<PathRecord> table_;
+  std::vector<PathRecord>& table_;
   float radPerDeg_;
   std::vector<Entry> entries_;
   std::vector<PathRecord> records_;
   PathRecord empty_;
 };
 
-// The table without start markers, tapered polyline vertices and empty
-// slots; the record that follows a dropped run heads a route.
-std::vector<PathRecord> PrepareRoutes(JobModel& model) {
-  std::vector<PathRecord> table;
-  table.reserve(static_cast<std::size_t>(model.PathCount) + 1);
-  table.push_back(std::move(model.PathTable[0]));
-  bool headsRoute = false;
+// Drops start markers, tapered polyline vertices and empty slots; the
+// record that follows a dropped run heads a route.
+void PrepareRoutes(JobModel& model) {
+  const auto dropped = [](const PathRecord& record) {
+    return record.Kind == 0 || std::abs(record.Kind) == 4;
+  };
+  bool afterDropped = false;
   for (int number = 1; number <= model.PathCount; ++number) {
     PathRecord& record = model.PathTable[static_cast<std::size_t>(number)];
-    if (record.Kind == 0 || std::abs(record.Kind) == 4) {
-      headsRoute = true;
-      continue;
-    }
-    if (headsRoute) record.Mark = -8;
-    headsRoute = false;
-    table.push_back(std::move(record));
+    if (afterDropped && !dropped(record)) record.Mark = -8;
+    afterDropped = dropped(record);
   }
-  return table;
+  RemovePathRecordsIf(model, [&](int, const PathRecord& record) { return dropped(record); });
 }
 
 // A closed compensated contour and what its leads are chosen by.
@@ -720,12 +726,14 @@ void AddBorderLeads(const JobModel& model, LeadTable& table) {
 void SynthesizeRouteLeads(JobContext& job, JobModel& model) {
   if (!((model.LeadLength != 0 && model.SynthesizeLeads) || model.LeadCodeSeen)) return;
   job.SetMeter(kLeadMeter, 10);
-  LeadTable contours(PrepareRoutes(model), model.RadPerDeg);
-  AddClosedContourLeads(model, contours);
+  PrepareRoutes(model);
+  LeadTable table(model.PathTable, model.RadPerDeg);
+  AddClosedContourLeads(model, table);
+  table.MergeInsertions();
   job.SetMeter(kLeadMeter, 60);
-  LeadTable borders(std::move(contours).Merged(), model.RadPerDeg);
-  AddBorderLeads(model, borders);
-  ReplacePathTable(model, std::move(borders).Merged());
+  AddBorderLeads(model, table);
+  table.MergeInsertions();
+  model.PathCount = table.Count();
   job.SetMeter(kLeadMeter, 100);
 }
 
