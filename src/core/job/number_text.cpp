@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 
@@ -12,10 +14,11 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A decimal number as text digits: value = 0.digits x 10^exponent.
+// A decimal number as digits: value = 0.d1d2... x 10^exponent.
 struct DecimalDigits {
   bool negative = false;
-  std::string digits;  // no leading zeros; empty for zero
+  char digits[40] = {};  // no leading or trailing zeros; none for zero
+  int count = 0;
   int exponent = 0;
 };
 
@@ -28,75 +31,130 @@ DecimalDigits SplitDecimal(std::string_view text) {
     ++i;
   }
   int pointPos = -1;
-  int count = 0;
+  int leadingZeros = 0;
+  int seen = 0;  // digits read, leading zeros included
   for (; i < text.size() && (IsDigit(text[i]) || text[i] == '.'); ++i) {
     if (text[i] == '.') {
-      pointPos = count;
+      pointPos = seen;
       continue;
     }
-    out.digits.push_back(text[i]);
-    ++count;
+    if (out.count == 0 && text[i] == '0') {
+      ++leadingZeros;
+    } else if (out.count < static_cast<int>(sizeof out.digits)) {
+      out.digits[out.count++] = text[i];
+    }
+    ++seen;
   }
-  if (pointPos < 0) pointPos = count;
+  if (pointPos < 0) pointPos = seen;
   int exp10 = 0;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     std::from_chars(text.data() + i + 1 + (text[i + 1] == '+' ? 1 : 0), text.data() + text.size(),
                     exp10);
   }
-  const std::size_t firstNonZero = out.digits.find_first_not_of('0');
-  if (firstNonZero == std::string::npos) return DecimalDigits{out.negative, {}, 0};
-  out.digits.erase(0, firstNonZero);
-  out.exponent = pointPos - static_cast<int>(firstNonZero) + exp10;
-  const std::size_t lastNonZero = out.digits.find_last_not_of('0');
-  out.digits.erase(lastNonZero + 1);
+  while (out.count > 0 && out.digits[out.count - 1] == '0') --out.count;
+  out.exponent = out.count == 0 ? 0 : pointPos - leadingZeros + exp10;
   return out;
 }
 
-// Rounds to `decimals` places after the point, halves away from zero.
-void RoundDecimals(DecimalDigits& d, int decimals) {
-  const int keep = d.exponent + decimals;  // digits that stay
-  if (static_cast<int>(d.digits.size()) <= keep) return;
+// Keeps the first `keep` digits, rounding halves away from zero on the next.
+void RoundAtDigit(DecimalDigits& d, int keep) {
+  if (d.count <= keep) return;
   if (keep < 0) {
-    d.digits.clear();
+    d.count = 0;
     d.exponent = 0;
     return;
   }
-  const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
-  d.digits.resize(static_cast<std::size_t>(keep));
+  const bool up = d.digits[keep] >= '5';
+  d.count = keep;
   if (up) {
     int i = keep - 1;
-    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
-      d.digits[static_cast<std::size_t>(i)] = '0';
-      --i;
-    }
-    if (i < 0) {
-      d.digits.insert(d.digits.begin(), '1');
+    while (i >= 0 && d.digits[i] == '9') --i;
+    if (i < 0) {  // all nines: 0.999 becomes 1.0, one place up
+      d.digits[0] = '1';
+      d.count = 1;
       ++d.exponent;
-    } else {
-      ++d.digits[static_cast<std::size_t>(i)];
+      return;
     }
+    ++d.digits[i];
+    d.count = i + 1;
   }
-  const std::size_t lastNonZero = d.digits.find_last_not_of('0');
-  if (lastNonZero == std::string::npos) {
-    d.digits.clear();
-    d.exponent = 0;
-  } else {
-    d.digits.erase(lastNonZero + 1);
-  }
+  while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
+  if (d.count == 0) d.exponent = 0;
 }
 
-// The value's own decimal text, which a pattern rounds: seven significant
-// digits at single precision, fifteen at double, as the program writes them.
+// Rounds to `decimals` places after the point, halves away from zero.
+void RoundDecimals(DecimalDigits& d, int decimals) { RoundAtDigit(d, d.exponent + decimals); }
+
+template <typename Float>
+DecimalDigits ToDigits(Float value, std::chars_format format, int precision) {
+  char buffer[64];
+  const auto res = precision < 0
+                       ? std::to_chars(buffer, buffer + sizeof buffer, value)
+                       : std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+  return SplitDecimal(std::string_view(buffer, static_cast<std::size_t>(res.ptr - buffer)));
+}
+
+// The digits of the value's own decimal text, as the program reads and
+// writes it: 7 significant digits at single precision, 15 at double.
+//
+// The shortest round-trip text gives them cheaply. With more digits than
+// that, rounding it gives what rounding the exact value gives, unless it ends
+// in a lone 5 just past them (a half that may not be exact). With fewer, it
+// is already the text, where the type's step is finer than the last digit's:
+// always for normal doubles; for floats from 1e-3 up to 2^23 (below 2^-10 ...
+// 1e-3 a float's step is coarser than its seventh digit).
+template <typename Float>
+DecimalDigits SignificantDigits(Float value) {
+  constexpr bool single = std::is_same_v<Float, float>;
+  constexpr int significant = single ? 7 : 15;
+  if (value == 0) return DecimalDigits{std::signbit(value)};
+  DecimalDigits d = ToDigits(value, std::chars_format::general, -1);
+  const bool stepFiner =
+      single ? std::fabs(value) >= 1e-3f && std::fabs(value) < 8388608.0f : std::isnormal(value);
+  if (d.count > significant) {
+    if (!(d.count == significant + 1 && d.digits[significant] == '5')) {
+      RoundAtDigit(d, significant);
+      return d;
+    }
+  } else if (d.count == significant || stepFiner) {
+    return d;
+  }
+  return ToDigits(value, std::chars_format::scientific, significant - 1);
+}
+
+// The value's decimal text rounded to `decimals` places, halves away from
+// zero. Where the value times 10^decimals is a whole number below 10^15 away
+// from a half, the nearest whole number is that rounding: the decimal text
+// lies within 10^-14 (double) or 10^-6 (float) of the value, relatively, so
+// it rounds the same way, and the product is exact to far less than that.
+template <typename Float>
+DecimalDigits RoundedDigits(Float value, int decimals) {
+  constexpr double textError = std::is_same_v<Float, float> ? 1e-6 : 1e-14;
+  constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (decimals >= 0 && decimals < 16) {
+    const double scaled = std::fabs(static_cast<double>(value)) * powers[decimals];
+    const double whole = std::floor(scaled);
+    if (scaled < 1e15 && std::fabs(scaled - whole - 0.5) > scaled * textError) {
+      DecimalDigits d;
+      d.negative = value < 0;
+      const auto n = static_cast<std::uint64_t>(scaled - whole > 0.5 ? whole + 1 : whole);
+      if (n == 0) return d;
+      const auto res = std::to_chars(d.digits, d.digits + sizeof d.digits, n);
+      d.count = static_cast<int>(res.ptr - d.digits);
+      d.exponent = d.count - decimals;
+      while (d.digits[d.count - 1] == '0') --d.count;
+      return d;
+    }
+  }
+  DecimalDigits d = SignificantDigits(value);
+  RoundDecimals(d, decimals);
+  return d;
+}
+
 template <typename Float>
 std::string FormatPatternOf(Float value, std::string_view pattern) {
   if (!std::isfinite(value)) return std::isnan(value) ? "0" : (value < 0 ? "-inf" : "inf");
-  constexpr int significantDigits = std::is_same_v<Float, float> ? 7 : 15;
-  char buffer[64];
-  const auto res = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                 std::chars_format::scientific, significantDigits - 1);
-  DecimalDigits d =
-      SplitDecimal(std::string_view(buffer, static_cast<std::size_t>(res.ptr - buffer)));
-
   const std::size_t point = pattern.find('.');
   const std::string_view intPattern = pattern.substr(0, point);
   const std::string_view fracPattern =
@@ -112,15 +170,13 @@ std::string FormatPatternOf(Float value, std::string_view pattern) {
                                                : static_cast<int>(intPattern.size() - firstZero);
   }();
 
-  RoundDecimals(d, decimals);
+  DecimalDigits d = RoundedDigits(value, decimals);
   auto digitAt = [&](int power) {  // digit of 10^power
     const int index = d.exponent - 1 - power;
-    return index >= 0 && index < static_cast<int>(d.digits.size())
-               ? d.digits[static_cast<std::size_t>(index)]
-               : '0';
+    return index >= 0 && index < d.count ? d.digits[index] : '0';
   };
   std::string out;
-  if (d.negative && !d.digits.empty()) out.push_back('-');
+  if (d.negative && d.count > 0) out.push_back('-');
   const int intDigits = std::max(d.exponent, minIntDigits);
   for (int p = intDigits - 1; p >= 0; --p) out.push_back(digitAt(p));
   if (point != std::string_view::npos) {
@@ -132,9 +188,8 @@ std::string FormatPatternOf(Float value, std::string_view pattern) {
   return out;
 }
 
-}  // namespace
-
-double ParseDrawingNumber(std::string_view text) {
+// The general case of ParseDrawingNumber: any length, any exponent.
+double ParseDrawingNumberText(std::string_view text) {
   // Gather the number's characters without the blanks and tabs inside it.
   char buffer[400];
   std::size_t n = 0;
@@ -216,25 +271,66 @@ double ParseDrawingNumber(std::string_view text) {
   return value;
 }
 
+}  // namespace
+
+double ParseDrawingNumber(std::string_view text) {
+  // Most drawing numbers are short and carry no exponent: at most 2^53 as
+  // whole digits over a power of ten up to 10^22. Both are exact doubles, so
+  // one division gives the correctly rounded value, the one the general
+  // case finds (Clinger's fast path).
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+  std::size_t i = 0;
+  const std::size_t size = text.size();
+  while (i < size && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < size && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  std::uint64_t digits = 0;
+  std::size_t decimals = 0;
+  bool anyDigit = false;
+  bool point = false;
+  for (; i < size; ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      if (digits >= kExactLimit / 10) return ParseDrawingNumberText(text);
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      anyDigit = true;
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (c != ' ' && c != '\t') {
+      break;
+    }
+  }
+  if (!anyDigit) return 0.0;
+  if (decimals >= std::size(kPowersOfTen)) return ParseDrawingNumberText(text);
+  if (i < size && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    return ParseDrawingNumberText(text);
+  }
+  const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+  return negative ? -value : value;
+}
+
 double RoundHalfEven(double value) { return std::nearbyint(value); }
 
 std::string ShortestText(float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
   if (value == 0.0f) return "0";
-  char buffer[64];
-  // Seven significant digits of the exact single-precision value.
-  const auto res =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
-  const DecimalDigits d =
-      SplitDecimal(std::string_view(buffer, static_cast<std::size_t>(res.ptr - buffer)));
+  const DecimalDigits d = SignificantDigits(value);
+  const std::string_view digits(d.digits, static_cast<std::size_t>(d.count));
   std::string out = d.negative ? "-" : "";
   const int exp10 = d.exponent - 1;  // value = d.ddd x 10^exp10
   if (exp10 < -4 || exp10 >= 7) {
-    out.push_back(d.digits[0]);
-    if (d.digits.size() > 1) {
+    out.push_back(digits[0]);
+    if (digits.size() > 1) {
       out.push_back('.');
-      out.append(d.digits, 1);
+      out.append(digits.substr(1));
     }
     out.push_back('E');
     out.push_back(exp10 < 0 ? '-' : '+');
@@ -244,16 +340,16 @@ std::string ShortestText(float value) {
   } else if (d.exponent <= 0) {
     out.push_back('.');
     out.append(static_cast<std::size_t>(-d.exponent), '0');
-    out.append(d.digits);
+    out.append(digits);
   } else {
     const auto whole = static_cast<std::size_t>(d.exponent);
-    if (d.digits.size() <= whole) {
-      out.append(d.digits);
-      out.append(whole - d.digits.size(), '0');
+    if (digits.size() <= whole) {
+      out.append(digits);
+      out.append(whole - digits.size(), '0');
     } else {
-      out.append(d.digits, 0, whole);
+      out.append(digits.substr(0, whole));
       out.push_back('.');
-      out.append(d.digits, whole);
+      out.append(digits.substr(whole));
     }
   }
   return out;

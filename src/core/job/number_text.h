@@ -26,7 +26,9 @@ std::string ShortestText(float value);
 std::string Str(float value);
 template <std::integral Integer>
 std::string Str(Integer value) {
-  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+  std::string text(value < 0 ? "" : " ");  // appended, not prepended: GCC 12 -Wrestrict at -O3
+  text += std::to_string(value);
+  return text;
 }
 
 // Formats by a pattern of "#" and "0" digit places around an optional ".":

@@ -1,0 +1,49 @@
+// The path of the tool's centre for one route: every move shifted sideways
+// by the tool offset, consecutive shifted moves joined at their intersection
+// where the route turns towards the offset side, and an arc about the
+// route's own corner point added where it turns away from it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/job/job_host.h"
+
+namespace varnolith {
+
+// Centre coordinates of an arc given by its radius only.
+inline constexpr double RadiusOnlyCentre = -9999;
+
+struct SegmentRecord {    // one element of a route
+  std::int16_t Code = 0;  // 88 route start, 1 straight, 2 clockwise arc, 3 counter-clockwise
+  double Offset = 0;      // the route's signed tool offset; negative: tool left of travel
+  double X = 0, Y = 0;    // end point; for 88 the route's start point
+  double CentreX = 0;     // arc centre, or RadiusOnlyCentre; 0 for other codes
+  double CentreY = 0;
+  double Radius = 0;  // signed arc radius; 0 for other codes
+  bool operator==(const SegmentRecord&) const = default;
+};
+
+struct RouteLine {        // one line of the tool path
+  std::int16_t Code = 0;  // 88 route start, 1 straight, 2 clockwise arc, 3 counter-clockwise
+  double X = 0, Y = 0;    // end point (start point for 88)
+  double CentreX = 0;     // arcs: the centre; 0 otherwise
+  double CentreY = 0;
+};
+
+// True when the turn from direction q to direction r (radians, counter-
+// clockwise from +Y) is an outside corner for the offset o: a right turn for
+// o < 0, a left turn for o > 0; turns under half a degree never are, a near
+// reversal only when o · (Larger(codes) - 2.5) is negative.
+bool CornerTest(double o, double q, double r, int previousCode, int currentCode);
+
+// Appends the tool path of one route to `path`: segments[0] is the route
+// start (code 88) with the offset, the records after it the moves. A route
+// without moves writes nothing; with offset 0 it is written on its own
+// points. An arc whose chord is longer than its diameter shows the message
+// of ArcCentreAndAngles through `host` and is centred on its chord.
+void OffsetRoutePath(std::span<const SegmentRecord> segments, JobHost& host,
+                     std::vector<RouteLine>& path);
+
+}  // namespace varnolith

@@ -1,0 +1,189 @@
+#include "core/geometry/route_output.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/geometry/angle_arc.h"
+#include "core/geometry/offset_path.h"
+#include "core/job/number_text.h"
+#include "core/output/coordinate_format.h"
+
+namespace varnolith {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+
+// The header line and comment lines carry the drawing's own words; a
+// description such as "ROOM 2" must neither end the program nor be read as
+// a move.
+bool IsHeaderOrComment(std::string_view line) {
+  return line.starts_with("G150(") || line.starts_with('*') || line.starts_with('-');
+}
+
+// The tool of a route start line: its number (0 when unusable) and the
+// text written after "T" on the rebuilt line.
+struct RouteTool {
+  int number = 0;
+  std::string text = "0";
+};
+
+RouteTool ReadRouteTool(std::string_view line) {
+  RouteTool tool;
+  const std::size_t at = line.find('T');
+  if (at == std::string_view::npos) return tool;
+  std::string_view word = line.substr(at + 1);
+  word = word.substr(0, word.find('T'));
+  const std::size_t first = word.find_first_not_of(' ');
+  if (first != std::string_view::npos && IsLower(word[first])) {
+    // A letter tool code (tools 100 to 200) keeps its text, without offset.
+    std::size_t end = first;
+    while (end < word.size() && (IsLower(word[end]) || IsDigit(word[end]))) ++end;
+    tool.text = std::string(word.substr(first, end - first));
+    return tool;
+  }
+  const double value = RoundHalfEven(ParseDrawingNumber(word));
+  if (!(std::fabs(value) <= 32767)) return tool;
+  tool.number = static_cast<int>(value);
+  tool.text = std::to_string(tool.number);
+  return tool;
+}
+
+// The signed offset of a route: half the tool diameter, tool on the left.
+double ToolOffset(int tool, const Settings& settings, bool drawingInInches) {
+  if (tool < 1 || tool > 8) return 0;
+  const double diameter = ParseDrawingNumber(settings.TD[static_cast<std::size_t>(tool)]);
+  if (!std::isfinite(diameter)) return 0;
+  const double unit = drawingInInches ? 25.4 : 1.0;
+  return -(diameter / 2) / unit;
+}
+
+void AppendWord(std::string& line, std::string_view letter, std::string_view number) {
+  line += letter;
+  line += number;
+}
+
+// Writes route lines with the fixed number pattern; I and J are taken from
+// the last point written, after rounding.
+class RouteLineWriter {
+ public:
+  RouteLineWriter(int decimals, std::vector<std::string>& lines)
+      : pattern_("#####0." + std::string(static_cast<std::size_t>(decimals), '0')), lines_(lines) {}
+
+  void Write(const RouteLine& line, const std::string& toolText) {
+    const std::string x = FormatPattern(line.X, pattern_);
+    const std::string y = FormatPattern(line.Y, pattern_);
+    const double i = line.CentreX - lastX_;
+    const double j = line.CentreY - lastY_;
+    lastX_ = ParseDrawingNumber(x);
+    lastY_ = ParseDrawingNumber(y);
+    // Built in one buffer and stored at its own size.
+    std::string& text = buffer_;
+    text.clear();
+    if (line.Code == 88) {
+      text += "G88 T";
+      text += toolText;
+    } else {
+      text += line.Code == 1 ? "G1" : (line.Code == 2 ? "G2" : "G3");
+    }
+    AppendWord(text, " X", x);
+    AppendWord(text, " Y", y);
+    if (line.Code == 2 || line.Code == 3) {
+      AppendWord(text, " I", FormatPattern(i, pattern_));
+      AppendWord(text, " J", FormatPattern(j, pattern_));
+    }
+    lines_.emplace_back(text);
+  }
+
+ private:
+  std::string pattern_;
+  std::string buffer_;
+  std::vector<std::string>& lines_;
+  double lastX_ = 0, lastY_ = 0;  // the last point written, after rounding
+};
+
+}  // namespace
+
+double ReadWordNumber(std::string_view line, char letter) {
+  const std::size_t at = line.find(letter);
+  if (at == std::string_view::npos) return 0;
+  std::string_view word = line.substr(at + 1);
+  return ParseDrawingNumber(word.substr(0, word.find(letter)));
+}
+
+bool RebuildRouteLines(std::vector<std::string>& programLines, bool drawingInInches,
+                       const Settings& settings, JobHost& host) {
+  const auto format = ReadCoordinateFormat(settings, drawingInInches);
+  if (!format) return false;
+  std::vector<std::string> source = std::move(programLines);
+  programLines.clear();
+  programLines.reserve(source.size());
+  RouteLineWriter writer(format->Decimals(), programLines);
+
+  // The route being gathered: record 0 is its start, the rest its moves.
+  std::vector<SegmentRecord> segments;
+  bool gathering = false;
+  RouteTool tool;
+  PointXY current;
+  std::vector<RouteLine> path;
+
+  auto finishRoute = [&] {
+    if (!gathering) return;
+    gathering = false;
+    path.clear();
+    OffsetRoutePath(segments, host, path);
+    for (const RouteLine& line : path) writer.Write(line, tool.text);
+  };
+
+  for (std::string& line : source) {
+    if (IsHeaderOrComment(line)) {
+      programLines.push_back(std::move(line));
+      continue;
+    }
+    if (RoundHalfEven(ReadWordNumber(line, 'M')) == 2) {
+      finishRoute();
+      programLines.push_back(std::move(line));
+      return true;  // nothing after the program's end
+    }
+    const double g = RoundHalfEven(ReadWordNumber(line, 'G'));
+    if (g == 88) {
+      finishRoute();
+      tool = ReadRouteTool(line);
+      current = {ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')};
+      segments.assign(1, {88, ToolOffset(tool.number, settings, drawingInInches), current.X,
+                          current.Y, 0, 0, 0});
+      gathering = true;
+    } else if (gathering && g == 1) {
+      const PointXY to{ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')};
+      if (to != current) {  // a move that repeats the current point is dropped
+        segments.push_back({1, segments[0].Offset, to.X, to.Y, 0, 0, 0});
+        current = to;
+      }
+    } else if (gathering && (g == 2 || g == 3)) {
+      const double u = ReadWordNumber(line, 'U');
+      const double i = ReadWordNumber(line, 'I');
+      const double j = ReadWordNumber(line, 'J');
+      const PointXY to{ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')};
+      SegmentRecord arc{static_cast<std::int16_t>(g), segments[0].Offset, to.X, to.Y, 0, 0, 0};
+      if (u == 0) {
+        arc.Radius = std::sqrt(i * i + j * j);
+        arc.CentreX = current.X + i;
+        arc.CentreY = current.Y + j;
+      } else {
+        arc.Radius = u;
+        arc.CentreX = arc.CentreY = RadiusOnlyCentre;
+      }
+      segments.push_back(arc);
+      current = to;
+    } else {
+      // Everything else, moves outside any route included, keeps its place.
+      programLines.push_back(std::move(line));
+      continue;
+    }
+    std::string().swap(line);  // read: its memory serves the lines written next
+  }
+  finishRoute();
+  return true;
+}
+
+}  // namespace varnolith

@@ -1,0 +1,304 @@
+#include "core/geometry/offset_path.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/geometry/angle_arc.h"
+#include "test_host.h"
+
+namespace varnolith {
+namespace {
+
+// Offset points come from double-precision work; corner arcs end at a
+// single-precision angle, about |o| · 1e-7 away from the exact point.
+constexpr double kOffsetTolerance = 1e-6;
+
+// A route built move by move.
+class Route {
+ public:
+  Route(double offset, double x, double y) { segments_.push_back({88, offset, x, y, 0, 0, 0}); }
+  Route& Line(double x, double y) {
+    segments_.push_back({1, offset(), x, y, 0, 0, 0});
+    return *this;
+  }
+  // Arc about a given centre: code 2 clockwise, 3 counter-clockwise.
+  Route& Arc(int code, double x, double y, double cx, double cy) {
+    const SegmentRecord& from = segments_.back();
+    segments_.push_back({static_cast<std::int16_t>(code), offset(), x, y, cx, cy,
+                         std::hypot(from.X - cx, from.Y - cy)});
+    return *this;
+  }
+  Route& RadiusArc(int code, double x, double y, double radius) {
+    segments_.push_back({static_cast<std::int16_t>(code), offset(), x, y, RadiusOnlyCentre,
+                         RadiusOnlyCentre, radius});
+    return *this;
+  }
+  // The same route travelled the other way.
+  Route Reversed() const {
+    const SegmentRecord& end = segments_.back();
+    Route back(offset(), end.X, end.Y);
+    for (std::size_t i = segments_.size() - 1; i >= 1; --i) {
+      const SegmentRecord& move = segments_[i];
+      const SegmentRecord& before = segments_[i - 1];
+      if (move.Code == 1) {
+        back.Line(before.X, before.Y);
+      } else {
+        back.Arc(move.Code == 2 ? 3 : 2, before.X, before.Y, move.CentreX, move.CentreY);
+      }
+    }
+    return back;
+  }
+  std::vector<RouteLine> Offset(RecordingHost& host) const {
+    std::vector<RouteLine> path;
+    OffsetRoutePath(segments_, host, path);
+    return path;
+  }
+  std::vector<RouteLine> Offset() const {
+    RecordingHost host;
+    auto path = Offset(host);
+    EXPECT_TRUE(host.messages.empty());
+    return path;
+  }
+  const std::vector<SegmentRecord>& Segments() const { return segments_; }
+
+ private:
+  double offset() const { return segments_[0].Offset; }
+  std::vector<SegmentRecord> segments_;
+};
+
+std::string Describe(const std::vector<RouteLine>& path) {
+  std::ostringstream out;
+  for (const RouteLine& line : path) {
+    out << line.Code << " (" << line.X << ", " << line.Y << ")";
+    if (line.Code == 2 || line.Code == 3)
+      out << " c(" << line.CentreX << ", " << line.CentreY << ")";
+    out << "\n";
+  }
+  return out.str();
+}
+
+void ExpectPath(const std::vector<RouteLine>& actual, const std::vector<RouteLine>& expected) {
+  ASSERT_EQ(actual.size(), expected.size()) << Describe(actual);
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_EQ(actual[i].Code, expected[i].Code) << "line " << i << "\n" << Describe(actual);
+    EXPECT_NEAR(actual[i].X, expected[i].X, kOffsetTolerance) << "line " << i << "\n"
+                                                              << Describe(actual);
+    EXPECT_NEAR(actual[i].Y, expected[i].Y, kOffsetTolerance) << "line " << i << "\n"
+                                                              << Describe(actual);
+    EXPECT_NEAR(actual[i].CentreX, expected[i].CentreX, kOffsetTolerance) << "line " << i;
+    EXPECT_NEAR(actual[i].CentreY, expected[i].CentreY, kOffsetTolerance) << "line " << i;
+  }
+}
+
+TEST(OffsetRoutePath, InsideSquareIsTheSquareOfSide94) {
+  const Route square = Route(-3, 0, 0).Line(100, 0).Line(100, 100).Line(0, 100).Line(0, 0);
+  ExpectPath(square.Offset(), {{88, 3, 3}, {1, 97, 3}, {1, 97, 97}, {1, 3, 97}, {1, 3, 3}});
+}
+
+TEST(OffsetRoutePath, OutsideSquareGetsCornerArcsAndStartsAtTheFirstMove) {
+  // Clockwise with the tool on the left: every corner is outside. The route
+  // starts at Q of its first move and ends at P of it.
+  const Route square = Route(-3, 0, 0).Line(0, 100).Line(100, 100).Line(100, 0).Line(0, 0);
+  ExpectPath(square.Offset(), {{88, -3, 0},
+                               {1, -3, 100},
+                               {2, 0, 103, 0, 100},
+                               {1, 100, 103},
+                               {2, 103, 100, 100, 100},
+                               {1, 103, 0},
+                               {2, 100, -3, 100, 0},
+                               {1, 0, -3}});
+}
+
+TEST(OffsetRoutePath, ToolOnTheRightTurnsCornerArcsCounterClockwise) {
+  const Route square = Route(3, 0, 0).Line(100, 0).Line(100, 100).Line(0, 100).Line(0, 0);
+  ExpectPath(square.Offset(), {{88, 0, -3},
+                               {1, 100, -3},
+                               {3, 103, 0, 100, 0},
+                               {1, 103, 100},
+                               {3, 100, 103, 100, 100},
+                               {1, 0, 103},
+                               {3, -3, 100, 0, 100},
+                               {1, -3, 0}});
+}
+
+TEST(OffsetRoutePath, ZeroOffsetWritesTheRouteOnItsOwnPoints) {
+  const Route route = Route(0, 0, 0)
+                          .Line(10, 0)
+                          .Arc(3, 12, 2, 10, 2)
+                          .Line(12, 10)
+                          .Arc(2, 20, 10, 16, 10)
+                          .Line(0, 0);
+  ExpectPath(
+      route.Offset(),
+      {{88, 0, 0}, {1, 10, 0}, {3, 12, 2, 10, 2}, {1, 12, 10}, {2, 20, 10, 16, 10}, {1, 0, 0}});
+}
+
+TEST(OffsetRoutePath, ArcInsideSmallerThanTheToolVanishes) {
+  // A counter-clockwise arc of radius 2 with the tool of radius 3 inside it:
+  // nothing is written for it and the line after it meets the line before.
+  const Route route = Route(-3, 0, 0).Line(10, 0).Arc(3, 12, 2, 10, 2).Line(12, 10);
+  ExpectPath(route.Offset(), {{88, 0, 3}, {1, 9, 3}, {1, 9, 10}});
+}
+
+TEST(OffsetRoutePath, CollinearMovesWriteOneLine) {
+  const Route route = Route(-3, 0, 0).Line(10, 0).Line(20, 0).Line(30, 0);
+  ExpectPath(route.Offset(), {{88, 0, 3}, {1, 30, 3}});
+}
+
+TEST(OffsetRoutePath, ClosedRouteStartingMidSideStartsAndEndsOnItsOffset) {
+  // First and last moves run in one direction: the route still gets its
+  // start line, and closes where it started.
+  const Route route =
+      Route(-3, 50, 0).Line(100, 0).Line(100, 100).Line(0, 100).Line(0, 0).Line(50, 0);
+  ExpectPath(route.Offset(),
+             {{88, 50, 3}, {1, 97, 3}, {1, 97, 97}, {1, 3, 97}, {1, 3, 3}, {1, 50, 3}});
+}
+
+TEST(OffsetRoutePath, RepeatedPointIsLeftOut) {
+  const Route route = Route(-3, 0, 0).Line(10, 0).Line(10, 0).Line(10, 10);
+  ExpectPath(route.Offset(), {{88, 0, 3}, {1, 7, 3}, {1, 7, 10}});
+}
+
+TEST(OffsetRoutePath, ArcGivenByItsRadius) {
+  const Route route = Route(0, 0, 0).RadiusArc(2, 10, 0, 5);
+  ExpectPath(route.Offset(), {{88, 0, 0}, {2, 10, 0, 5, 0}});
+  // Tool outside the clockwise half circle: radius 5 + 3 about the same centre.
+  const Route outside = Route(-3, 0, 0).RadiusArc(2, 10, 0, 5);
+  ExpectPath(outside.Offset(), {{88, -3, 0}, {2, 13, 0, 5, 0}});
+}
+
+TEST(OffsetRoutePath, ChordLongerThanDiameterShowsOneMessage) {
+  RecordingHost host;
+  Route(0, 0, 0).Line(1, 0).RadiusArc(2, 11, 0, 2).Offset(host);
+  EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST(OffsetRoutePath, RouteWithoutMovesWritesNothing) {
+  RecordingHost host;
+  std::vector<RouteLine> path;
+  const std::vector<SegmentRecord> start{{88, -3, 5, 5, 0, 0, 0}};
+  OffsetRoutePath(start, host, path);
+  EXPECT_TRUE(path.empty());
+}
+
+struct CornerCase {
+  double o;
+  double q, r;  // degrees here, radians in the call
+  int previousCode, currentCode;
+  bool outside;
+};
+class CornerTests : public ::testing::TestWithParam<CornerCase> {};
+TEST_P(CornerTests, OutsideCorner) {
+  const CornerCase& c = GetParam();
+  EXPECT_EQ(CornerTest(c.o, c.q * Pi / 180, c.r * Pi / 180, c.previousCode, c.currentCode),
+            c.outside);
+}
+// Directions counter-clockwise from +Y: 270 is +X, 360 is +Y, 90 is -X, 180 is -Y.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CornerTests,
+    ::testing::Values(CornerCase{-3, 270, 360, 1, 1, false},  // left turn, tool left
+                      CornerCase{-3, 270, 180, 1, 1, true},   // right turn, tool left
+                      CornerCase{3, 270, 360, 1, 1, true},    // left turn, tool right
+                      CornerCase{3, 270, 180, 1, 1, false},
+                      CornerCase{0, 270, 180, 1, 1, false},     // no offset: never outside
+                      CornerCase{-3, 270, 270.4, 1, 1, false},  // under half a degree
+                      CornerCase{-3, 270, 269.4, 1, 1, true},   // rounds to one degree
+                      // near reversals: outside only when o · (Larger - 2.5) < 0
+                      CornerCase{-3, 270, 90, 1, 1, false}, CornerCase{3, 270, 90, 1, 1, true},
+                      CornerCase{-3, 270, 90, 1, 3, true}, CornerCase{3, 270, 90, 2, 3, false},
+                      // directions past a whole turn
+                      CornerCase{-3, 630, 360, 1, 1, false}, CornerCase{-3, 630, 540, 2, 2, true}));
+
+double DistanceToSegment(PointXY p, PointXY a, PointXY b) {
+  const double dx = b.X - a.X, dy = b.Y - a.Y;
+  const double t =
+      std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return std::hypot(p.X - a.X - t * dx, p.Y - a.Y - t * dy);
+}
+
+double DistanceToArc(PointXY p, PointXY a, const SegmentRecord& arc) {
+  const PointXY c{arc.CentreX, arc.CentreY};
+  const PointXY b{arc.X, arc.Y};
+  // Sweep counter-clockwise from `from` to `to`.
+  auto angle = [&](PointXY q) { return std::atan2(q.Y - c.Y, q.X - c.X); };
+  double from = angle(arc.Code == 3 ? a : b), to = angle(arc.Code == 3 ? b : a);
+  double at = angle(p);
+  auto wrap = [](double x) { return x < 0 ? x + 2 * Pi : x; };
+  const bool within = wrap(at - from) <= wrap(to - from);
+  if (within) return std::fabs(std::hypot(p.X - c.X, p.Y - c.Y) - arc.Radius);
+  return std::min(std::hypot(p.X - a.X, p.Y - a.Y), std::hypot(p.X - b.X, p.Y - b.Y));
+}
+
+double DistanceToRoute(PointXY p, const std::vector<SegmentRecord>& route) {
+  double best = INFINITY;
+  for (std::size_t i = 1; i < route.size(); ++i) {
+    const PointXY a{route[i - 1].X, route[i - 1].Y};
+    const double d = route[i].Code == 1 ? DistanceToSegment(p, a, {route[i].X, route[i].Y})
+                                        : DistanceToArc(p, a, route[i]);
+    best = std::min(best, d);
+  }
+  return best;
+}
+
+Route RegularPolygon(double offset, int sides, double radius, double turn) {
+  Route route(offset, radius * std::cos(turn), radius * std::sin(turn));
+  for (int i = 1; i <= sides; ++i) {
+    const double angle = turn + 2 * Pi * i / sides;
+    route.Line(i == sides ? radius * std::cos(turn) : radius * std::cos(angle),
+               i == sides ? radius * std::sin(turn) : radius * std::sin(angle));
+  }
+  return route;
+}
+
+// Convex closed routes with straight moves and arcs, counter-clockwise.
+std::vector<Route> ConvexRoutes(double offset) {
+  std::vector<Route> routes;
+  for (const int sides : {3, 4, 5, 6, 9, 40}) {
+    for (const double turn : {0.0, 0.3, 1.0})
+      routes.push_back(RegularPolygon(offset, sides, 50, turn));
+  }
+  // A stadium: tangent joins between lines and half circles.
+  routes.push_back(
+      Route(offset, 0, 0).Line(100, 0).Arc(3, 100, 40, 100, 20).Line(0, 40).Arc(3, 0, 0, 0, 20));
+  // A square with bulging sides: corners between arcs.
+  routes.push_back(Route(offset, 0, 0)
+                       .Arc(3, 60, 0, 30, 40)
+                       .Arc(3, 60, 60, 20, 30)
+                       .Arc(3, 0, 60, 30, 20)
+                       .Arc(3, 0, 0, 40, 30));
+  // A D shape: corners between lines and arcs.
+  routes.push_back(Route(offset, 0, 0).Line(40, 0).Arc(3, 40, 60, 20, 30).Line(0, 60).Line(0, 0));
+  // A rounded triangle with a bulged side.
+  routes.push_back(Route(offset, 0, 0).Line(80, 0).Line(40, 60).Arc(3, 0, 0, 50, 10));
+  return routes;
+}
+
+// Every point of the tool path lies half the tool diameter from its route:
+// joins, corner-arc ends and the route start.
+TEST(OffsetRoutePath, EveryOffsetVertexOfAConvexRouteLiesHalfTheDiameterAway) {
+  for (const double offset : {-3.0, 3.0}) {
+    int routeNumber = 0;
+    for (const Route& ccw : ConvexRoutes(offset)) {
+      for (const Route& route : {ccw, ccw.Reversed()}) {
+        const std::vector<RouteLine> path = route.Offset();
+        ASSERT_GE(path.size(), route.Segments().size()) << Describe(path);
+        EXPECT_EQ(path.front().Code, 88);
+        for (const RouteLine& line : path) {
+          EXPECT_NEAR(DistanceToRoute({line.X, line.Y}, route.Segments()), 3, kOffsetTolerance)
+              << "route " << routeNumber << " offset " << offset << "\n"
+              << Describe(path);
+        }
+        // A closed route ends where its tool path started, or P of its first move.
+        ++routeNumber;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace varnolith
