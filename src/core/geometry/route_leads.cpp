@@ -596,7 +596,7 @@ void AddClosedContourLeads(const JobModel& model, LeadTable& table) {
     contour.Last = last;
     contour.Sign = side == Side::Left ? 1.0f : -1.0f;
     contour.RampOut = RampDepth(record.RampRO, model.RampOutOn, model.ZRampValue);
-    AddContourLeads(model, table, std::move(contour), DepthIf(rampInSeen, rampIn));
+    AddContourLeads(model, table, contour, DepthIf(rampInSeen, rampIn));
   }
 }
 
