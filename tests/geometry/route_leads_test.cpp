@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -507,6 +508,58 @@ TEST(RouteLeads, StraightLeadsBesideArcsStayStraight) {
       Joined({Arc(100, 100, 4, 180, 360, true), Arc(100, 100, 4, 0, 180, true)}), "G41")});
   EXPECT_EQ(LinesAfterLeads(model), (Lines{"G88 G41 X106 Y100", "G1 X96 Y100", "G3 X104 Y100 I4 J0",
                                            "G3 X96 Y100 I-4 J0", "G1 X104 Y100"}));
+}
+
+// Every record that survives the dropping of markers keeps its place among
+// the others, whatever the table holds: leads only add records.
+TEST(RouteLeads, ArbitraryTablesLoseNoRecord) {
+  std::mt19937 random(20240611);
+  auto pick = [&](std::initializer_list<float> values) {
+    return values.begin()[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(random)];
+  };
+  for (int round = 0; round < 300; ++round) {
+    JobModel model = Model({});
+    model.SynthesizeLeads = round % 2 == 0;
+    model.LeadCodeSeen = round % 3 == 0;
+    model.RampInOn = round % 3 == 0;
+    model.RampOutOn = round % 5 == 0;
+    model.ZRampValue = 2;
+    const int count = std::uniform_int_distribution<int>(0, 24)(random);
+    for (int n = 0; n < count; ++n) {
+      PathRecord record =
+          Record(static_cast<std::int16_t>(pick({-1, 1, -3, 3, -5, 5, -4, 4, 0})),
+                 pick({0, 1, 50, 150, 298, 300, 302}), pick({0, 2, 50, 150, 200, 201}),
+                 static_cast<std::int16_t>(pick({0, 0, -8, -1})));
+      record.GeomA = pick({0, -1, 50, 90, 180});
+      record.GeomB = pick({0, 0.5f, -1, 50, 270});
+      record.LeadLD = pick({0, 999, 5, -3});
+      record.RampRO = pick({0, 999, 4});
+      record.RampRI = pick({0, 3});
+      record.Compensation = round % 4 == 0 ? "" : (n % 2 == 0 ? "G41" : "G42");
+      record.Feed = static_cast<float>(n + 1);  // identifies the record
+      model.PathTable.push_back(record);
+    }
+    model.PathCount = count;
+    std::vector<float> kept;
+    for (int n = 1; n <= count; ++n) {
+      const PathRecord& record = model.PathTable[static_cast<std::size_t>(n)];
+      if (record.Kind != 0 && std::abs(record.Kind) != 4) kept.push_back(record.Feed);
+    }
+    const bool synthesized = model.LeadCodeSeen || model.SynthesizeLeads;
+    const Records before = model.PathTable;
+    Synthesize(model);
+    if (!synthesized) {
+      EXPECT_EQ(model.PathTable, before) << round;
+      continue;
+    }
+    std::size_t found = 0;
+    for (int n = 1; n <= model.PathCount; ++n) {
+      const PathRecord& record = model.PathTable[static_cast<std::size_t>(n)];
+      ASSERT_TRUE(std::isfinite(record.X) && std::isfinite(record.Y)) << round;
+      if (found < kept.size() && record.Feed == kept[found]) ++found;
+    }
+    EXPECT_EQ(found, kept.size()) << round;
+  }
 }
 
 }  // namespace
