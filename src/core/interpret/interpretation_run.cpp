@@ -11,6 +11,7 @@
 #include "core/interpret/part_border.h"
 #include "core/interpret/path_builder.h"
 #include "core/interpret/path_table.h"
+#include "core/interpret/route_chaining.h"
 #include "core/job/number_text.h"
 #include "core/output/program_writer.h"
 
@@ -99,7 +100,9 @@ void RunInterpretation(JobContext& job, DrawingEntities& drawing) {
     ReportUncutEntities(job, drawing, model);
     drawing.Reset();
     RemoveEmptySlots(model);
+    if (model.PathCount != 0 && !ChainAndOrderRoutes(job, model)) return;
 
+    job.SetMeter(2, 100);
     MoveIntoPartFrame(model);
     SynthesizeRouteLeads(job, model);
     MirrorForOriginCorner(model);
