@@ -141,3 +141,94 @@ TEST_F(ProgramWriter, AnExistingProgramIsReplacedWhateverItsCase) {
 
 }  // namespace
 }  // namespace varnolith
+
+namespace varnolith {
+namespace {
+
+// Routes of straight moves: `moves[r]` moves in route r, each route a zigzag
+// that never repeats its current point.
+void AddRoutes(JobModel& model, const std::vector<int>& moves) {
+  float y = 10;
+  for (int count : moves) {
+    for (int m = 0; m < count; ++m) {
+      for (int end = 0; end < 2; ++end) {
+        PathRecord r;
+        r.Kind = static_cast<std::int16_t>(end == 0 ? -1 : 1);
+        r.Mark = static_cast<std::int16_t>(end == 0 && m == 0 ? -8 : 0);
+        r.ToolNumber = 1;
+        r.X = static_cast<float>(m + end);
+        r.Y = y + static_cast<float>((m + end) % 2);
+        model.PathTable.push_back(r);
+      }
+    }
+    y += 5;
+  }
+  model.PathCount = static_cast<int>(model.PathTable.size()) - 1;
+}
+
+std::vector<std::string> Lines(const std::string& program) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = program.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(program.substr(start, end - start));
+  }
+  return lines;
+}
+
+TEST_F(ProgramWriter, ProgramOfUpToAThousandAndOneLinesIsOneFile) {
+  std::vector<int> moves(99, 9);
+  moves.push_back(7);  // 2 head lines + 998 route lines + M2: last line index 1000
+  AddRoutes(model, moves);
+  WriteCncProgram(job, model);
+  EXPECT_EQ(Lines(dir.Read("out/part")).size(), 1001u);
+  EXPECT_EQ(job.report.PendingText(), "CONVERSION COMPLETED.  1001 Lines\r");
+}
+
+TEST_F(ProgramWriter, LongerProgramIsCutBeforeARouteIntoNumberedPortions) {
+  std::vector<int> moves(99, 9);
+  moves.push_back(8);  // last line index 1001: the last route starts at line 992
+  AddRoutes(model, moves);
+  WriteCncProgram(job, model);
+  EXPECT_FALSE(job.JobAborted);
+  EXPECT_EQ(job.report.PendingText(),
+            "Breaking up into multiples...\rPORTION 1 - part1 COMPLETED. \r"
+            "PORTION 2 - part2 COMPLETED. \rCONVERSION COMPLETED.  1002 Lines\r");
+  const auto first = Lines(dir.Read("out/part1"));
+  const auto second = Lines(dir.Read("out/part2"));
+  ASSERT_EQ(first.size(), 993u);
+  ASSERT_EQ(second.size(), 12u);
+  for (const auto* portion : {&first, &second}) {
+    EXPECT_EQ(portion->front(), "G71 X600 Y400 Z18");
+    EXPECT_EQ((*portion)[1], "G150(VARNOLITH DXF IMPORT)");
+    EXPECT_EQ(portion->back(), "M2");
+  }
+  EXPECT_EQ(first[991], "G1 X9.000 Y501.000");
+  EXPECT_EQ(second[2], "G88 T1 X0.000 Y505.000");
+  EXPECT_FALSE(dir.Exists("out/part"));
+  EXPECT_EQ(job.LastProgramName, "part2");
+  EXPECT_EQ(dir.Read("AL.PNX"), "part.dxf,1,MAT,600,400\r\npart.dxf,1,MAT,600,400\r\n");
+}
+
+TEST_F(ProgramWriter, LongNamesGiveUpCharactersForThePortionNumber) {
+  job.JobOutputName = "CABINETSIDES";
+  std::vector<int> moves(99, 9);
+  moves.push_back(8);
+  AddRoutes(model, moves);
+  WriteCncProgram(job, model);
+  EXPECT_TRUE(dir.Exists("out/CABINETSIDE1"));
+  EXPECT_TRUE(dir.Exists("out/CABINETSIDE2"));
+}
+
+TEST_F(ProgramWriter, RouteLongerThanAPortionAbortsTheImport) {
+  AddRoutes(model, {1100});
+  WriteCncProgram(job, model);
+  EXPECT_TRUE(job.JobAborted);
+  EXPECT_EQ(job.report.PendingText(),
+            "Breaking up into multiples...\rToo many segements in single route for portion\r"
+            "Import Aborted\r");
+  EXPECT_EQ(job.report.FailedFiles, std::vector<std::string>{"part"});
+  EXPECT_FALSE(dir.Exists("out/part1"));
+}
+
+}  // namespace
+}  // namespace varnolith

@@ -257,7 +257,9 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
         if (e - s >= kPortionLines) {
           int found = e;
           while (found > s && !StartsRoute(lines[static_cast<std::size_t>(found)])) --found;
-          if (found <= s) {
+          // No route starts within reach, or the first one does and leaves the
+          // portion without a line of its own: one route is longer than a portion.
+          if (found <= s || found - 1 < std::max(s, 2)) {
             job.report.ReportAppend("Too many segements in single route for portion");
             FailOutput(job, "Import Aborted");
             return;
