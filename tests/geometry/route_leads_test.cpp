@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "conversion_harness.h"
 #include "core/output/motion_lines.h"
+#include "drawing_builder.h"
 #include "test_host.h"
 
 namespace varnolith {
@@ -561,6 +563,75 @@ TEST(RouteLeads, ArbitraryTablesLoseNoRecord) {
     EXPECT_EQ(found, kept.size()) << round;
   }
 }
+
+struct LeadConversionCase {
+  const char* name;
+  std::string dxf;
+  int flgLL;            // "Synthesize Leadins / Leadouts"; the lead length is 10
+  std::string program;  // lines joined by LF
+};
+
+class LeadConversion : public ::testing::TestWithParam<LeadConversionCase> {};
+
+TEST_P(LeadConversion, WholeProgram) {
+  ConversionDirectory dir;
+  Settings settings = TestSettings();
+  settings.FlgLL = GetParam().flgLL;
+  const ConversionResult result = ConvertDrawingText(dir, GetParam().dxf, settings);
+  EXPECT_FALSE(result.aborted) << result.report;
+  EXPECT_EQ(ProgramLines(result.program),
+            "G71 X300 Y200 Z19\nG150(VARNOLITH DXF IMPORT)\n" + GetParam().program + "M2\n");
+}
+
+DrawingBuilder Part() { return DrawingBuilder().Rectangle("BORDERZ19", 0, 0, 300, 200); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, LeadConversion,
+    ::testing::Values(
+        LeadConversionCase{"CompensatedRectangle",
+                           Part().Rectangle("ROUTE1T1L", 50, 50, 150, 150).Dxf(), 1,
+                           "G88 T1 X57.071 Y57.071\n"
+                           "G1 X50.000 Y50.000\n"
+                           "G1 X150.000 Y50.000\n"
+                           "G1 X150.000 Y150.000\n"
+                           "G1 X50.000 Y150.000\n"
+                           "G1 X50.000 Y50.000\n"
+                           "G1 X57.071 Y57.071\n"},
+        LeadConversionCase{"NoLeadsUnasked", Part().Rectangle("ROUTE1T1L", 50, 50, 150, 150).Dxf(),
+                           0,
+                           "G88 T1 X50.000 Y50.000\n"
+                           "G1 X150.000 Y50.000\n"
+                           "G1 X150.000 Y150.000\n"
+                           "G1 X50.000 Y150.000\n"
+                           "G1 X50.000 Y50.000\n"},
+        LeadConversionCase{"LeadCodeWithoutSynthesis",
+                           Part().Rectangle("ROUTE1T1LD5L", 50, 50, 150, 150).Dxf(), 0,
+                           "G88 T1 X53.536 Y53.536\n"
+                           "G1 X50.000 Y50.000\n"
+                           "G1 X150.000 Y50.000\n"
+                           "G1 X150.000 Y150.000\n"
+                           "G1 X50.000 Y150.000\n"
+                           "G1 X50.000 Y50.000\n"
+                           "G1 X53.536 Y53.536\n"},
+        LeadConversionCase{"RampOutAlongTheFirstSide",
+                           Part().Rectangle("ROUTE1T1LRO5", 50, 50, 150, 150).Dxf(), 1,
+                           "G88 T1 X57.071 Y57.071\n"
+                           "G1 X50.000 Y50.000\n"
+                           "G1 X150.000 Y50.000\n"
+                           "G1 X150.000 Y150.000\n"
+                           "G1 X50.000 Y150.000\n"
+                           "G1 X50.000 Y50.000\n"
+                           "G1 X60.000 Y50.000\n"},
+        LeadConversionCase{"UpTheRightSide", Part().Line("ROUTE2T1", 300, 50, 300, 150).Dxf(), 1,
+                           "G88 T1 X310.000 Y40.000\n"
+                           "G2 X300.000 Y50.000 I0.000 J10.000\n"
+                           "G1 X300.000 Y150.000\n"
+                           "G2 X310.000 Y160.000 I10.000 J0.000\n"},
+        LeadConversionCase{"GrooveAcrossThePart", Part().Line("ROUTE2T1", 0, 100, 300, 100).Dxf(),
+                           1,
+                           "G88 T1 X-10.000 Y100.000\n"
+                           "G1 X310.000 Y100.000\n"}),
+    [](const auto& drawing) { return std::string(drawing.param.name); });
 
 }  // namespace
 }  // namespace varnolith
