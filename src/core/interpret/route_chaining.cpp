@@ -463,6 +463,9 @@ class RouteStartIndex {
  public:
   explicit RouteStartIndex(std::vector<PointXY> starts)
       : starts_(std::move(starts)), placed_(starts_.size(), 0), leafOf_(starts_.size(), -1) {
+    items_.reserve(starts_.size());
+    // A tree of leaves of at most kLeafSize has fewer nodes than this.
+    nodes_.reserve(4 * starts_.size() / kLeafSize + 1);
     for (std::size_t r = 0; r < starts_.size(); ++r) {
       const PointXY& p = starts_[r];
       if (std::isfinite(p.X) && std::isfinite(p.Y)) {
