@@ -216,12 +216,13 @@ class EndPointGrid {
     }
     ends_.resize(static_cast<std::size_t>(begin));
     ForEachEnd(segments, [this](std::size_t b, const End& end) {
-      ends_[static_cast<std::size_t>(buckets_[b].begin + buckets_[b].size++)] = end;
+      const int at = buckets_[b].begin + buckets_[b].size++;
+      ends_[static_cast<std::size_t>(at)] = end;
     });
   }
 
   // Appends the unused segments, of group `op` or sharing a bucket with it,
-  // that have an end point within reach of `point`; a segment may come
+  // that have an end point within reach of (x, y); a segment may come
   // twice. Used segments met on the way are dropped from their buckets.
   void Gather(int op, float x, float y, const std::vector<char>& used, std::vector<int>& found) {
     if (!joins_ || !std::isfinite(x) || !std::isfinite(y)) return;
