@@ -147,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                     e.EntityType.Assign("POLYLINE");
                     e.Flags70 = 2, e.VerticesFollow = 2, e.Color = -4;
                   }},
+        FieldCase{"FlagsHalfToEven", "0\nLINE\n70\n2.5\n",
+                  [](EntityRecord& e) {
+                    e.EntityType.Assign("LINE");
+                    e.Flags70 = 2;
+                  }},
         FieldCase{"NumberForms",
                   "0\nLINE\n10\n  1 2.5 \n20\n1.5D2\n11\n.5e1xyz\n21\nabc\n30\n\t-7\n",
                   [](EntityRecord& e) {
@@ -237,6 +242,12 @@ NEXT
   EXPECT_EQ(Record(6).Color, 7);  // the last colour read anywhere
   EXPECT_EQ(Layer(7), "NEXT");
   EXPECT_EQ(Record(7).Direction, '\0');
+}
+
+TEST_F(DxfReader, OnlyAPolylineHandsOnItsLayer) {
+  Read(Drawing("0\nPOLYLINE2\n8\nA\n0\nLINE\n8\nB\n"));
+  ASSERT_TRUE(ReadSound());
+  EXPECT_EQ(Layer(3), "B");
 }
 
 TEST_F(DxfReader, PolylineWithoutExtrusionGivesNoFaces) {
@@ -624,6 +635,51 @@ TEST_F(DxfReader, LargestSingleIsKept) {
   Read(Drawing("0\nLINE\n10\n3.4028235e38\n230\n-3.4028234e38\n"));
   ASSERT_TRUE(ReadSound()) << job.report.PendingText();
   EXPECT_EQ(Record(2).X1, std::numeric_limits<float>::max());
+}
+
+std::vector<std::string> TypesOf(const DrawingEntities& drawing) {
+  std::vector<std::string> types;
+  for (int r = 1; r <= drawing.UpperBound(); ++r) {
+    types.push_back(
+        CompactText(drawing.EntityTable[static_cast<std::size_t>(r)].EntityType.View()));
+  }
+  return types;
+}
+
+TEST_F(DxfReader, CurrentCadDrawing) {
+  std::string path = VARNOLITH_FIXTURES_DIR "/lwpolyline_panel_crlf.dxf";
+  ReadDxf(job, path, drawing);
+  ASSERT_TRUE(ReadSound()) << job.report.PendingText();
+  EXPECT_EQ(TypesOf(drawing),
+            (std::vector<std::string>{"", "POLYLINE", "VERTEX", "VERTEX", "VERTEX", "VERTEX",
+                                      "SEQEND", "LINE", "ARC", "POLYLINE", "VERTEX", "VERTEX",
+                                      "VERTEX", "SEQEND", "TEXT", "TEXT", "INSERT", ""}));
+  EXPECT_EQ(drawing.InstructionsLayer, "CNCNOTES");
+  EXPECT_EQ(drawing.EntityTextTable,
+            (std::vector<std::string>{"", "POST INSTRUCTIONS", "NAME=PANEL600"}));
+  // The notes below the panel reach down to Y -50, so everything moves up 50.
+  EXPECT_EQ(Record(2).Flags70, 1);
+  EXPECT_EQ(Layer(5), "BORDERZ18");
+  EXPECT_EQ(Record(5).X1, 600);
+  EXPECT_EQ(Record(5).Y1, 400 + 50);
+  EXPECT_EQ(Record(12).Bulge, 0.414214f);
+  EXPECT_EQ(Record(9).Value40, 100);
+}
+
+TEST_F(DxfReader, OlderDrawingWithPanelSolid) {
+  std::string path = VARNOLITH_FIXTURES_DIR "/r12_panel_solid_cr.dxf";
+  ReadDxf(job, path, drawing);
+  ASSERT_TRUE(ReadSound()) << job.report.PendingText();
+  EXPECT_EQ(TypesOf(drawing),
+            (std::vector<std::string>{"", "SOLID", "POLYLINE", "VERTEX", "VERTEX", "VERTEX",
+                                      "VERTEX", "SEQEND", "LINE", "TEXT", ""}));
+  EXPECT_EQ(drawing.InstructionsLayer, "NOTES");
+  const EntityRecord& panel = Record(2);
+  EXPECT_EQ(panel.X1, -300);  // the panel stays where it is drawn
+  EXPECT_EQ(panel.Angle50, -200);
+  EXPECT_EQ(panel.Thickness, 19);
+  for (int r = 3; r <= 7; ++r) EXPECT_EQ(Layer(r), "ROUTE16Z8") << r;
+  EXPECT_EQ(Record(9).Direction, '4');
 }
 
 // The line source hands out the same lines whatever its block size, so a

@@ -6,22 +6,10 @@
 #include <vector>
 
 #include "core/job/text_utils.h"
+#include "entity_table_builder.h"
 
 namespace varnolith {
 namespace {
-
-// Record 1 and the last record blank, as the reader leaves the table.
-DrawingEntities DrawingWithLayers(const std::vector<std::string>& layers) {
-  DrawingEntities drawing;
-  for (const std::string& layer : layers) {
-    EntityRecord record;
-    record.EntityType.Assign("LINE");
-    record.Layer.Assign(layer);
-    drawing.EntityTable.push_back(record);
-  }
-  drawing.EntityTable.emplace_back();
-  return drawing;
-}
 
 // Layers of records 2 on; the blank last record shows as "".
 std::vector<std::string> LayersAfterSplit(const std::vector<std::string>& layers) {

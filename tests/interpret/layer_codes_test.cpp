@@ -7,21 +7,10 @@
 #include <vector>
 
 #include "core/job/text_utils.h"
+#include "entity_table_builder.h"
 
 namespace varnolith {
 namespace {
-
-DrawingEntities DrawingWithLayers(const std::vector<std::string>& layers) {
-  DrawingEntities drawing;
-  for (const std::string& layer : layers) {
-    EntityRecord record;
-    record.EntityType.Assign("LINE");
-    record.Layer.Assign(layer);
-    drawing.EntityTable.push_back(record);
-  }
-  drawing.EntityTable.emplace_back();
-  return drawing;
-}
 
 // The layer as the readers see it: two-letter codes replaced, 114 characters.
 std::string Replaced(const std::string& layer) {

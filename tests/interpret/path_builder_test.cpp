@@ -258,3 +258,22 @@ TEST(PathBuilder, SideFacesBuildNoPath) {
 
 }  // namespace
 }  // namespace varnolith
+
+namespace varnolith {
+namespace {
+
+TEST(PathBuilder, EntitiesThatAreNeverCutAreNamedOnce) {
+  ConversionDirectory dir;
+  DrawingBuilder d = Bordered();
+  d.Group(0, "CIRCLE").Group(8, "ROUTE1").Number(10, 50).Number(20, 50).Number(40, 10);
+  d.Group(0, "SPLINE").Group(8, "ROUTE1").Number(10, 0).Number(20, 0);
+  d.Group(0, "CIRCLE").Group(8, "ROUTE1").Number(10, 80).Number(20, 50).Number(40, 10);
+  d.Group(0, "CIRCLE").Group(8, "DIMENSIONS").Number(10, 80).Number(20, 50).Number(40, 10);
+  d.Text("ROUTE1", 5, 5, "LABEL").Line("ROUTE1", 0, 0, 10, 0);
+  const ConversionResult result = ConvertDrawingText(dir, d.Dxf());
+  EXPECT_NE(result.report.find("\rNot cut on routing layers: CIRCLE SPLINE\r"), std::string::npos)
+      << result.report;
+}
+
+}  // namespace
+}  // namespace varnolith

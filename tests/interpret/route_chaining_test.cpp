@@ -497,11 +497,11 @@ INSTANTIATE_TEST_SUITE_P(
                            .Dxf(),
                        "G71 X600 Y400 Z19\n"
                        "G150(VARNOLITH DXF IMPORT)\n"
-                       "G88 T3 X100 Y300\n"
-                       "G1F 2000 X300 Y300\n"
-                       "G1F 2000 X300 Y100\n"
-                       "G1F 2000 X100 Y100\n"
-                       "G1F 2000 X100 Y300\n"
+                       "G88 T3 X100.000 Y300.000\n"
+                       "G1 X300.000 Y300.000\n"
+                       "G1 X300.000 Y100.000\n"
+                       "G1 X100.000 Y100.000\n"
+                       "G1 X100.000 Y300.000\n"
                        "M2\n"},
         // The polyline ends where the line does: it is cut backwards, its
         // counter-clockwise half circle becoming a clockwise one.
@@ -512,10 +512,10 @@ INSTANTIATE_TEST_SUITE_P(
                            .Dxf(),
                        "G71 X600 Y400 Z19\n"
                        "G150(VARNOLITH DXF IMPORT)\n"
-                       "G88 T5 X450 Y350\n"
-                       "G1 X500 Y200\n"
-                       "G2 X550 Y200 I25 J0\n"
-                       "G1 X550 Y300\n"
+                       "G88 T5 X450.000 Y350.000\n"
+                       "G1 X500.000 Y200.000\n"
+                       "G2 X550.000 Y200.000 I25.000 J0.000\n"
+                       "G1 X550.000 Y300.000\n"
                        "M2\n"},
         // ROUTE2 is drawn first and lies nearer the far corner, but ROUTE1
         // (sequence 20 against 30) is cut first.
@@ -526,10 +526,10 @@ INSTANTIATE_TEST_SUITE_P(
                            .Dxf(),
                        "G71 X600 Y400 Z19\n"
                        "G150(VARNOLITH DXF IMPORT)\n"
-                       "G88 T1 X100 Y100\n"
-                       "G1F 2000 X200 Y100\n"
-                       "G88 T2 X500 Y300\n"
-                       "G1F 3000 X550 Y300\n"
+                       "G88 T1 X100.000 Y100.000\n"
+                       "G1 X200.000 Y100.000\n"
+                       "G88 T2 X500.000 Y300.000\n"
+                       "G1 X550.000 Y300.000\n"
                        "M2\n"}),
     [](const auto& testCase) { return testCase.param.name; });
 

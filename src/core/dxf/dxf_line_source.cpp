@@ -7,20 +7,22 @@
 
 namespace varnolith {
 
-DxfLineSource::DxfLineSource(const std::string& path, std::size_t blockSize)
-    : buffer_(std::max<std::size_t>(blockSize, 1)) {
+DxfLineSource::DxfLineSource(const std::string& path, std::size_t blockSize) {
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) return;
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   fileSize_ = error ? 0 : size;
+  // A small drawing needs no full block; the buffer grows if the file does.
+  buffer_.resize(static_cast<std::size_t>(std::clamp<std::uint64_t>(
+      error ? blockSize : fileSize_ + 1, 1, std::max<std::size_t>(blockSize, 1))));
 }
 
 DxfLineSource::~DxfLineSource() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-bool DxfLineSource::NextLine(std::string_view& line) {
+bool DxfLineSource::NextLineAcrossBlocks(std::string_view& line) {
   if (file_ == nullptr) return false;
   for (;;) {
     const char* const data = buffer_.data();

@@ -23,7 +23,23 @@ class DxfLineSource {
   bool IsOpen() const { return file_ != nullptr; }
   // The next line without its line end, valid until the next call; false at
   // the end of the file or when reading fails.
-  bool NextLine(std::string_view& line);
+  bool NextLine(std::string_view& line) {
+    // Most lines lie wholly inside the block already read.
+    const char* const data = buffer_.data();
+    for (const char* p = data + scan_; p < data + end_; ++p) {
+      if (*p == '\n' || (*p == '\r' && p + 1 < data + end_)) {
+        std::size_t next = static_cast<std::size_t>(p - data) + 1;
+        if (*p == '\r' && data[next] == '\n') ++next;
+        line = std::string_view(data + begin_, static_cast<std::size_t>(p - data) - begin_);
+        consumed_ += next - begin_;
+        begin_ = scan_ = next;
+        ++lineNumber_;
+        return true;
+      }
+      if (*p == '\r') break;
+    }
+    return NextLineAcrossBlocks(line);
+  }
   bool ReadFailed() const { return readFailed_; }
 
   std::uint64_t FileSize() const { return fileSize_; }
@@ -31,6 +47,7 @@ class DxfLineSource {
   long LineNumber() const { return lineNumber_; }  // of the last line handed out
 
  private:
+  bool NextLineAcrossBlocks(std::string_view& line);
   // Keeps the unread part, makes room for at least one more block and reads
   // it; sets eof_ when nothing more comes.
   void Refill();

@@ -225,6 +225,13 @@ class EntitiesReader {
 
 void EntitiesReader::Run() {
   job_.host.SetProgressInterval(25);
+  // Room for as many records as a file of this size usually holds, so that
+  // a large table is not copied while it grows; untouched room costs no
+  // memory.
+  constexpr std::uint64_t kBytesPerRecord = 64;
+  constexpr std::uint64_t kMostRecordsReserved = std::uint64_t{1} << 22;
+  drawing_.EntityTable.reserve(
+      std::min(source_.FileSize() / kBytesPerRecord, kMostRecordsReserved));
   std::string_view line;
   for (;;) {
     job_.host.LetEventsRun();
@@ -367,13 +374,13 @@ void EntitiesReader::StoreLayer(std::string_view value) {
 bool EntitiesReader::NewEntity(std::string_view type) {
   if (lw_.active) ExpandLwPolyline();
   CloseRecord();
-  if (ContainsNoCase(type, "ENDSEC")) {
+  if (type.find("ENDSEC") != std::string_view::npos) {
     r_ = drawing_.OpenRecord();  // the blank record that ends the table
     Finish();
     return false;
   }
   OpenRecord(type);
-  if (IsType(Current(), "LWPOLYLINE")) lw_.Start();
+  if (TrimBlanks(type) == "LWPOLYLINE") lw_.Start();
   return true;
 }
 
@@ -420,8 +427,8 @@ void EntitiesReader::OpenRecord(std::string_view type) {
   EntityRecord& rec = Current();
   AssignUpper(rec.EntityType, type);
   // Only a true POLYLINE hands its layer to the entities up to its SEQEND.
-  if (IsType(rec, "POLYLINE  ")) polylineLayer_ = PolylineLayer::Pending;
-  if (ContainsNoCase(type, "SEQEND")) polylineLayer_ = PolylineLayer::None;
+  if (TrimBlanks(type) == "POLYLINE") polylineLayer_ = PolylineLayer::Pending;
+  if (type.find("SEQEND") != std::string_view::npos) polylineLayer_ = PolylineLayer::None;
   if (TrimBlanks(rec.EntityType.View()) == "SOLID") lastSolid_ = r_;
 }
 
@@ -592,7 +599,7 @@ void ReadDxf(JobContext& job, std::string& path, DrawingEntities& drawing) {
   }
   if (!found) {
     job.host.ShowMessage("ENTITIES Section not found in  " + path + "    ");
-    path = "~";
+    path = std::string("~");  // a plain assignment trips a false -Wrestrict in GCC 12
     return;
   }
   EntitiesReader(job, path, drawing, source).Run();

@@ -96,6 +96,7 @@ void RunInterpretation(JobContext& job, DrawingEntities& drawing) {
     for (std::size_t op = 4; op < model.OperationList.size(); ++op) {
       if (!builder.BuildOperationPaths(job, drawing, model, loader, static_cast<int>(op))) return;
     }
+    ReportUncutEntities(job, drawing, model);
     drawing.Reset();
     RemoveEmptySlots(model);
     if (model.PathCount != 0 && !ChainAndOrderRoutes(job, model)) return;

@@ -1,7 +1,9 @@
 #include "core/interpret/path_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/interpret/layer_codes.h"
@@ -49,6 +51,59 @@ void FillSegment(const LayerCodes& codes, const CurrentEntity& e, JobModel& mode
   r.ToolList = codes.ToolList();
   const float d = codes.DCode();
   r.DValue = d != 0 ? d : e.Thickness;
+}
+
+void AppendLine(const LayerCodes& codes, const CurrentEntity& e, JobModel& model, int operation) {
+  const float z = codes.ZCode();
+  for (int end = 0; end < 2; ++end) {
+    PathRecord& r = model.PathTable[static_cast<std::size_t>(AppendPathRecord(model))];
+    FillSegment(codes, e, model, operation, false, r);
+    r.Kind = end == 0 ? -1 : 1;
+    r.X = end == 0 ? e.X1 : e.X2;
+    r.Y = end == 0 ? e.Y1 : e.Y2;
+    r.Depth = z != 0 ? z : std::fabs(e.Elevation);
+    if (r.Depth == 0 && codes.ZCodeAbsent()) r.Depth = std::fabs(end == 0 ? e.Z1 : e.Z2);
+  }
+}
+
+// An arc is stored clockwise: from the point at its end angle to the one at
+// its start angle.
+void AppendArc(const LayerCodes& codes, const CurrentEntity& e, JobModel& model, int operation) {
+  const float radPerDeg = model.RadPerDeg;
+  const float z = codes.ZCode();
+  const float radius = e.Value40;
+  const float endAngle = e.Angle51;
+  const float startAngle = e.Angle50;
+  const int first = AppendArcRecords(model);
+  PathRecord& a = model.PathTable[static_cast<std::size_t>(first)];
+  PathRecord& b = model.PathTable[static_cast<std::size_t>(first + 1)];
+  FillSegment(codes, e, model, operation, true, a);
+  a.Kind = -3;
+  a.GeomA = e.X1;
+  a.GeomB = e.Y1;
+  a.X = static_cast<float>(radius * std::cos(static_cast<double>(endAngle * radPerDeg)) + e.X1);
+  a.Y = static_cast<float>(radius * std::sin(static_cast<double>(endAngle * radPerDeg)) + e.Y1);
+  a.Depth = z;
+  if (a.Depth == 0 && codes.ZCodeAbsent()) a.Depth = std::fabs(e.Z1);
+  if (a.Depth == 0) a.Depth = std::fabs(e.Elevation);
+  FillSegment(codes, e, model, operation, true, b);
+  b.Kind = 3;
+  b.Mark = 0;
+  b.GeomA = endAngle;
+  b.GeomB = startAngle;
+  b.X = static_cast<float>(radius * std::cos(static_cast<double>(startAngle * radPerDeg)) + e.X1);
+  b.Y = static_cast<float>(radius * std::sin(static_cast<double>(startAngle * radPerDeg)) + e.Y1);
+  b.Depth = z;
+  if (b.Depth == 0 && codes.ZCodeAbsent()) b.Depth = std::fabs(e.Z1);
+  if (model.ArcSubstitution) {
+    const float chord = std::hypot(b.X - a.X, b.Y - a.Y);
+    if (chord > 0 && radius / chord > 100) {  // nearly straight: cut as a line
+      a.Kind = -1;
+      b.Kind = 1;
+      a.GeomB = 0;
+      b.GeomB = 0;
+    }
+  }
 }
 
 }  // namespace
@@ -167,7 +222,6 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
     return false;
   }
   loader.OperationLayer = opLayer;
-  const float radPerDeg = model.RadPerDeg;
   CurrentEntity e;
   const int upper = drawing.UpperBound();
   int n = 1;
@@ -178,64 +232,16 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
       continue;
     }
     const std::string type = CompactType(record);
-    if (type == "LINE") {
+    if (type == "LINE" || type == "ARC") {
       loader.TagMatching = true;
       loader.Load(job, drawing, model, n, e);
       if (e.Face != 5) continue;
       const LayerCodes codes(e.Layer, model.CodeOverride);
       if (!CheckCodes(job, codes, e.Layer, e.Sequence)) return false;
-      const float z = codes.ZCode();
-      for (int end = 0; end < 2; ++end) {
-        PathRecord& r = model.PathTable[static_cast<std::size_t>(AppendPathRecord(model))];
-        FillSegment(codes, e, model, operation, false, r);
-        r.Kind = end == 0 ? -1 : 1;
-        r.X = end == 0 ? e.X1 : e.X2;
-        r.Y = end == 0 ? e.Y1 : e.Y2;
-        r.Depth = z != 0 ? z : std::fabs(e.Elevation);
-        if (r.Depth == 0 && codes.ZCodeAbsent()) r.Depth = std::fabs(end == 0 ? e.Z1 : e.Z2);
-      }
-    } else if (type == "ARC") {
-      loader.TagMatching = true;
-      loader.Load(job, drawing, model, n, e);
-      if (e.Face != 5) continue;
-      const LayerCodes codes(e.Layer, model.CodeOverride);
-      if (!CheckCodes(job, codes, e.Layer, e.Sequence)) return false;
-      const float z = codes.ZCode();
-      const float radius = e.Value40;
-      const float endAngle = e.Angle51;
-      const float startAngle = e.Angle50;
-      const int first = AppendArcRecords(model);
-      PathRecord& a = model.PathTable[static_cast<std::size_t>(first)];
-      PathRecord& b = model.PathTable[static_cast<std::size_t>(first + 1)];
-      // Stored clockwise: from the point at the end angle to the one at the start angle.
-      FillSegment(codes, e, model, operation, true, a);
-      a.Kind = -3;
-      a.GeomA = e.X1;
-      a.GeomB = e.Y1;
-      a.X = static_cast<float>(radius * std::cos(static_cast<double>(endAngle * radPerDeg)) + e.X1);
-      a.Y = static_cast<float>(radius * std::sin(static_cast<double>(endAngle * radPerDeg)) + e.Y1);
-      a.Depth = z;
-      if (a.Depth == 0 && codes.ZCodeAbsent()) a.Depth = std::fabs(e.Z1);
-      if (a.Depth == 0) a.Depth = std::fabs(e.Elevation);
-      FillSegment(codes, e, model, operation, true, b);
-      b.Kind = 3;
-      b.Mark = 0;
-      b.GeomA = endAngle;
-      b.GeomB = startAngle;
-      b.X =
-          static_cast<float>(radius * std::cos(static_cast<double>(startAngle * radPerDeg)) + e.X1);
-      b.Y =
-          static_cast<float>(radius * std::sin(static_cast<double>(startAngle * radPerDeg)) + e.Y1);
-      b.Depth = z;
-      if (b.Depth == 0 && codes.ZCodeAbsent()) b.Depth = std::fabs(e.Z1);
-      if (model.ArcSubstitution) {
-        const float chord = std::hypot(b.X - a.X, b.Y - a.Y);
-        if (chord > 0 && radius / chord > 100) {  // nearly straight: cut as a line
-          a.Kind = -1;
-          b.Kind = 1;
-          a.GeomB = 0;
-          b.GeomB = 0;
-        }
+      if (type == "LINE") {
+        AppendLine(codes, e, model, operation);
+      } else {
+        AppendArc(codes, e, model, operation);
       }
     } else if (type == "POLYLINE") {
       loader.Load(job, drawing, model, n, e);
@@ -246,6 +252,27 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
     }
   }
   return true;
+}
+
+void ReportUncutEntities(JobContext& job, const DrawingEntities& drawing, const JobModel& model) {
+  const std::unordered_set<std::string_view> routingLayers(model.OperationList.begin() + 4,
+                                                           model.OperationList.end());
+  std::vector<std::string> uncut;
+  for (int n = 1; n <= drawing.UpperBound(); ++n) {
+    const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(n)];
+    if (!routingLayers.contains(record.Layer.View())) continue;
+    std::string type = CompactType(record);
+    if (type.empty() || type == "LINE" || type == "ARC" || type == "POLYLINE" || type == "VERTEX" ||
+        type == "SEQEND" || type.find("TEXT") != std::string::npos) {
+      continue;
+    }
+    if (std::find(uncut.begin(), uncut.end(), type) == uncut.end())
+      uncut.push_back(std::move(type));
+  }
+  if (uncut.empty()) return;
+  std::string line = "Not cut on routing layers:";
+  for (const std::string& type : uncut) line += " " + type;
+  job.report.ReportAppend(line);
 }
 
 }  // namespace varnolith

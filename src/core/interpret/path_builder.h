@@ -29,4 +29,8 @@ class PathBuilder {
   float endWidth_ = 0;
 };
 
+// One report line naming the entity types on routing layers that are never
+// cut (CIRCLE, SPLINE, INSERT ...), so that nothing is left out silently.
+void ReportUncutEntities(JobContext& job, const DrawingEntities& drawing, const JobModel& model);
+
 }  // namespace varnolith

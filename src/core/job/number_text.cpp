@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 
@@ -187,29 +188,8 @@ std::string FormatPatternOf(Float value, std::string_view pattern) {
   return out;
 }
 
-}  // namespace
-
-double ParseDrawingNumber(std::string_view text) {
-  // Most numbers stand whole in the text: read them in place when what
-  // follows them (after blanks) cannot continue them.
-  {
-    std::size_t at = text.find_first_not_of(" \t");
-    if (at != std::string_view::npos) {
-      const bool negative = text[at] == '-';
-      if (text[at] == '-' || text[at] == '+') ++at;
-      if (at < text.size() && (IsDigit(text[at]) || text[at] == '.')) {
-        double value = 0.0;
-        const auto res = std::from_chars(text.data() + at, text.data() + text.size(), value);
-        const auto used = static_cast<std::size_t>(res.ptr - text.data());
-        const std::size_t next = text.find_first_not_of(" \t", used);
-        if (res.ec == std::errc() && used - at < 300 &&
-            (next == std::string_view::npos ||
-             std::string_view("0123456789.EeDd").find(text[next]) == std::string_view::npos)) {
-          return negative ? -value : value;
-        }
-      }
-    }
-  }
+// The general case of ParseDrawingNumber: any length, any exponent.
+double ParseDrawingNumberText(std::string_view text) {
   // Gather the number's characters without the blanks and tabs inside it.
   char buffer[400];
   std::size_t n = 0;
@@ -289,6 +269,51 @@ double ParseDrawingNumber(std::string_view text) {
                     : std::numeric_limits<double>::infinity();
   }
   return value;
+}
+
+}  // namespace
+
+double ParseDrawingNumber(std::string_view text) {
+  // Most drawing numbers are short and carry no exponent: at most 2^53 as
+  // whole digits over a power of ten up to 10^22. Both are exact doubles, so
+  // one division gives the correctly rounded value, the one the general
+  // case finds (Clinger's fast path).
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+  std::size_t i = 0;
+  const std::size_t size = text.size();
+  while (i < size && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < size && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  std::uint64_t digits = 0;
+  std::size_t decimals = 0;
+  bool anyDigit = false;
+  bool point = false;
+  for (; i < size; ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      if (digits >= kExactLimit / 10) return ParseDrawingNumberText(text);
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      anyDigit = true;
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (c != ' ' && c != '\t') {
+      break;
+    }
+  }
+  if (!anyDigit) return 0.0;
+  if (decimals >= std::size(kPowersOfTen)) return ParseDrawingNumberText(text);
+  if (i < size && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    return ParseDrawingNumberText(text);
+  }
+  const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+  return negative ? -value : value;
 }
 
 double RoundHalfEven(double value) { return std::nearbyint(value); }

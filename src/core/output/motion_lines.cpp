@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 
 #include "core/geometry/angle_arc.h"
@@ -40,15 +41,25 @@ class MotionWriter {
   MotionWriter(const CoordinateFormat& format, std::vector<std::string>& lines)
       : format_(format), lines_(lines) {}
 
-  std::string Coordinates(float x, float y) const {
-    return " X" + FormatCoordinate(x, format_) + " Y" + FormatCoordinate(y, format_);
+  std::string Coordinates(float x, float y) const { return Pair(" X", x, " Y", y); }
+  std::string CentreOffset(float i, float j) const { return Pair(" I", i, " J", j); }
+  // One line from its words, in order.
+  void Add(std::initializer_list<std::string_view> words) {
+    std::string line;
+    for (const std::string_view word : words) line += word;
+    lines_.push_back(std::move(line));
   }
-  std::string CentreOffset(float i, float j) const {
-    return " I" + FormatCoordinate(i, format_) + " J" + FormatCoordinate(j, format_);
-  }
-  void Add(std::string line) { lines_.push_back(std::move(line)); }
 
  private:
+  std::string Pair(std::string_view firstLetter, float first, std::string_view secondLetter,
+                   float second) const {
+    std::string words(firstLetter);
+    words += FormatCoordinate(first, format_);
+    words += secondLetter;
+    words += FormatCoordinate(second, format_);
+    return words;
+  }
+
   const CoordinateFormat& format_;
   std::vector<std::string>& lines_;
 };
@@ -68,13 +79,14 @@ void WriteBulgeArc(const PathRecord& previous, const PathRecord& current, JobHos
   if (!(radius > 0)) return;  // the points coincide: no arc
   if (std::isinf(radius)) {
     // A bulge too small to bend the segment in single precision.
-    out.Add("G1" + out.Coordinates(current.X, current.Y));
+    out.Add({"G1", out.Coordinates(current.X, current.Y)});
     return;
   }
   const bool clockwise = bulge < 0;
   const PointXY centre = ArcCentre(p, q, radius, clockwise, host);
-  out.Add((clockwise ? "G2" : "G3") + out.Coordinates(current.X, current.Y) +
-          out.CentreOffset(static_cast<float>(centre.X - p.X), static_cast<float>(centre.Y - p.Y)));
+  out.Add(
+      {clockwise ? "G2" : "G3", out.Coordinates(current.X, current.Y),
+       out.CentreOffset(static_cast<float>(centre.X - p.X), static_cast<float>(centre.Y - p.Y))});
 }
 
 }  // namespace
@@ -121,11 +133,11 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
           if (current.Mark < 0) {
             const std::string compensation =
                 ReplaceControlCharacters(TrimBlanks(current.Compensation));
-            out.Add("G88 " + FeedWord(current.FeedFD) + toolWord + SpindleWord(current.Spindle) +
-                    compensation + out.Coordinates(current.X, current.Y));
+            out.Add({"G88 ", FeedWord(current.FeedFD), toolWord, SpindleWord(current.Spindle),
+                     compensation, out.Coordinates(current.X, current.Y)});
           }
         } else if (previous.GeomB == 0) {
-          out.Add("G1" + FeedWord(previous.Feed) + out.Coordinates(current.X, current.Y));
+          out.Add({"G1", FeedWord(previous.Feed), out.Coordinates(current.X, current.Y)});
         } else {
           WriteBulgeArc(previous, current, host, out);
         }
@@ -134,12 +146,12 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
         if (i == count) break;  // an arc without its second record
         const PathRecord& second = table[at + 1];
         if (current.Mark < 0) {
-          out.Add("G88 " + FeedWord(current.FeedFD) + toolWord + SpindleWord(second.Spindle) +
-                  ReplaceControlCharacters(second.Compensation) +
-                  out.Coordinates(current.X, current.Y));
+          out.Add({"G88 ", FeedWord(current.FeedFD), toolWord, SpindleWord(second.Spindle),
+                   ReplaceControlCharacters(second.Compensation),
+                   out.Coordinates(current.X, current.Y)});
         }
-        out.Add((second.Mark == 0 ? "G2" : "G3") + out.Coordinates(second.X, second.Y) +
-                out.CentreOffset(current.GeomA - current.X, current.GeomB - current.Y));
+        out.Add({second.Mark == 0 ? "G2" : "G3", out.Coordinates(second.X, second.Y),
+                 out.CentreOffset(current.GeomA - current.X, current.GeomB - current.Y)});
         ++i;  // the second record goes with the first
         break;
       }

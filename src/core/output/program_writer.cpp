@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/geometry/route_output.h"
 #include "core/job/number_text.h"
 #include "core/job/text_utils.h"
 #include "core/output/coordinate_format.h"
@@ -154,7 +155,7 @@ bool WriteProgramFile(JobContext& job, const std::string& path,
   for (const std::string& line : lines) size += line.size() + 2;
   text.reserve(size);
   for (const std::string& line : lines) {
-    for (char c : line) text.push_back(static_cast<unsigned char>(c) < 32 || c == 127 ? ' ' : c);
+    text += ReplaceControlCharacters(line);
     text += "\r\n";
   }
 
@@ -233,6 +234,11 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     lines[0] = std::string(model.DrawingInInches ? "G70" : "G71") + " X" +
                FormatCoordinate(width, format) + " Y" + FormatCoordinate(height, format);
     if (model.PartThickness > 0) lines[0] += " Z" + FormatCoordinate(model.PartThickness, format);
+
+    if (!RebuildRouteLines(lines, model.DrawingInInches, settings, job.host)) {
+      FailOutput(job, "Unable to Process file. Precision is not a number of decimals");
+      return;
+    }
 
     const std::string outputName = std::string(TrimBlanks(name));
     const int last = static_cast<int>(lines.size()) - 1;
