@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/job/conversion_job.h"
+#include "test_directory.h"
 #include "test_host.h"
 
 namespace varnolith {
@@ -28,37 +26,11 @@ inline Settings TestSettings() {
   return settings;
 }
 
-class ConversionDirectory {
+// A test directory with an out/ destination beside the drawing.
+class ConversionDirectory : public TestDirectory {
  public:
-  ConversionDirectory() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("varnolith-") + info->test_suite_name() + "-" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_ / "out");
-  }
-  ~ConversionDirectory() { std::filesystem::remove_all(dir_); }
-  ConversionDirectory(const ConversionDirectory&) = delete;
-  ConversionDirectory& operator=(const ConversionDirectory&) = delete;
-
-  const std::filesystem::path& Path() const { return dir_; }
-  std::string Dir() const { return dir_.string() + "/"; }
-  std::string OutDir() const { return (dir_ / "out").string() + "/"; }
-
-  void Write(std::string_view name, std::string_view text) const {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
-  std::string Read(std::string_view name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  bool Exists(std::string_view name) const { return std::filesystem::exists(dir_ / name); }
-
- private:
-  std::filesystem::path dir_;
+  ConversionDirectory() { std::filesystem::create_directories(Path() / "out"); }
+  std::string OutDir() const { return (Path() / "out").string() + "/"; }
 };
 
 struct ConversionResult {

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "test_directory.h"
+
 namespace varnolith {
 namespace {
 
@@ -39,15 +41,8 @@ CliResult RunCli(const std::string& args, const std::filesystem::path& dir) {
 
 class Cli : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           (std::string("varnolith-cli-") +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  TestDirectory directory_;
+  const std::filesystem::path& dir_ = directory_.Path();
 };
 
 TEST_F(Cli, MissingDrawingIsNotFoundWithStatusOne) {

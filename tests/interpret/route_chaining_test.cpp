@@ -312,6 +312,19 @@ TEST(RouteChaining, RouteCoveringItsOwnStartIsNotTurnedRound) {
   EXPECT_EQ(Steps(model).back(), (Step{1, 0, 0, 0}));
 }
 
+TEST(RouteChaining, HeadWithoutARecordAfterItIsDropped) {
+  // A lone polyline vertex between two lines and another ending the table.
+  PathDrawing drawing;
+  drawing.Line(0, 0, 10, 0).Add(10, 0, -5).Line(10, 0, 20, 0).Add(30, 0, -5);
+  const JobModel model = Chained(std::move(drawing));
+  EXPECT_EQ(Steps(model), (std::vector<Step>{{-4, -1, 0, -8},
+                                             {4, 0, 0, 0},
+                                             {-1, 0, 0, 0},
+                                             {1, 10, 0, 0},
+                                             {-1, 10, 0, 0},
+                                             {1, 20, 0, 0}}));
+}
+
 // A host on which Stop is pressed when meter 2 has been raised `atRaise` times.
 class StoppingHost : public RecordingHost {
  public:
@@ -392,7 +405,7 @@ class RandomDrawing {
         }
         case 4:
         case 5:
-          d.Polyline(Vertices(2 + Pick(4)), Pick(3) == 0);
+          d.Polyline(Vertices(1 + Pick(5)), Pick(3) == 0);
           break;
         case 6:
           d.Polyline(Vertices(2 + Pick(2)), false, /*tapered=*/true);

@@ -2,32 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include "test_directory.h"
 
 namespace varnolith {
 namespace {
 
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        std::filesystem::temp_directory_path() /
-        ("varnolith-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    file_ = (dir_ / "QVT.INI").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  void Write(std::string_view text) { std::ofstream(file_, std::ios::binary) << text; }
-  std::string Read() const {
-    std::ifstream in(file_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  void Write(std::string_view text) { dir_.Write("QVT.INI", text); }
+  std::string Read() const { return dir_.Read("QVT.INI"); }
 
-  std::filesystem::path dir_;
-  std::string file_;
+  TestDirectory dir_;
+  std::string file_ = dir_.Dir() + "QVT.INI";
 };
 
 TEST_F(SettingsFile, FirstStartWithoutAFileGivesEmptyControlsAndTheFallbacks) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/geometry/route_leads.h"
 #include "core/interpret/cnc_notes.h"
 #include "core/interpret/entity_loader.h"
 #include "core/interpret/job_model.h"
@@ -103,6 +104,7 @@ void RunInterpretation(JobContext& job, DrawingEntities& drawing) {
 
     job.SetMeter(2, 100);
     MoveIntoPartFrame(model);
+    SynthesizeRouteLeads(job, model);
     MirrorForOriginCorner(model);
     WriteCncProgram(job, model);
   } else {

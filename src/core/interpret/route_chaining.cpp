@@ -12,7 +12,11 @@
 
 #include "core/geometry/angle_arc.h"
 #include "core/interpret/path_table.h"
-#include "core/platform/large_pages.h"
+
+// Records are large and tables of a big drawing run to hundreds of
+// megabytes, so the records stay where they are while routes are linked and
+// ordered: the steps after linking pass the new order on as a list of record
+// numbers, and the table is rearranged in place once, at the end.
 
 namespace varnolith {
 namespace {
@@ -24,21 +28,33 @@ constexpr int kMarker = 4;  // start marker, or a tapered polyline left in the t
 constexpr int kPolyline = 5;
 
 constexpr int kMarkedGroups = 8;  // groups above this get no start marker
+constexpr std::int16_t kRouteStart = -8;
 
 struct Segment {
   int first = 0, last = 0;         // record numbers
   float startDir = 0, endDir = 0;  // directions of travel, degrees in [0, 360)
-  int kind = 0;
+  // The first and last records' points and group, kept here so that
+  // linking reads the large path table only for the segments it joins.
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  std::int16_t op = 0;
 };
+
+// Takes the segment's end points from its records again.
+void ReadEnds(const std::vector<PathRecord>& table, Segment& segment) {
+  segment.x1 = table[segment.first].X;
+  segment.y1 = table[segment.first].Y;
+  segment.x2 = table[segment.last].X;
+  segment.y2 = table[segment.last].Y;
+}
 
 struct ChainLink {
   int segment = 0;    // index into the segment list
   bool head = false;  // the segment starts a route
 };
 
-struct RouteSpan {
-  int first = 0, last = 0;  // record numbers
-};
+int KindOf(const std::vector<PathRecord>& table, const Segment& segment) {
+  return -table[segment.first].Kind;
+}
 
 PointXY PointOf(const PathRecord& record) { return MakePoint(record.X, record.Y); }
 
@@ -110,8 +126,10 @@ std::vector<Segment> ListSegments(JobModel& model) {
   for (int n = 1; n <= model.PathCount + 1; ++n) {
     if (n <= model.PathCount && table[n].Kind >= 0) continue;
     if (head != 0 && n - 1 > head) {
-      Segment segment{.first = head, .last = n - 1, .kind = -table[head].Kind};
-      if (segment.kind == kArc) {
+      Segment segment{.first = head, .last = n - 1, .op = table[head].OpNumber};
+      ReadEnds(table, segment);
+      const int kind = KindOf(table, segment);
+      if (kind == kArc) {
         // The tangents of a clockwise arc at its two points.
         const PathRecord& second = table[head + 1];
         segment.startDir = WholeTurn(second.GeomA - 90);
@@ -120,9 +138,7 @@ std::vector<Segment> ListSegments(JobModel& model) {
         const PathRecord& from = table[segment.first];
         const PathRecord& to = table[segment.last];
         segment.startDir = segment.endDir = VectorAngle(from.Y, to.Y, from.X, to.X);
-        if (segment.kind == kLine || segment.kind == kPolyline) {
-          table[head].GeomA = segment.startDir;
-        }
+        if (kind == kLine || kind == kPolyline) table[head].GeomA = segment.startDir;
       }
       segments.push_back(segment);
     }
@@ -145,18 +161,19 @@ void ReversePolylineRecords(std::vector<PathRecord>& table, int first, int last)
 }
 
 void ReverseSegment(std::vector<PathRecord>& table, Segment& segment) {
+  const int kind = KindOf(table, segment);
   const float startDir = Opposite(segment.endDir);
   const float endDir = Opposite(segment.startDir);
   segment.startDir = startDir;
   segment.endDir = endDir;
-  if (segment.kind == kArc) {
+  if (kind == kArc) {
     PathRecord& first = table[segment.first];
     PathRecord& second = table[segment.first + 1];
     std::swap(first.X, second.X);
     std::swap(first.Y, second.Y);
     std::swap(second.GeomA, second.GeomB);                  // the angles of the two points
     second.Mark = static_cast<std::int16_t>(~second.Mark);  // 0 <-> -1: counter-clockwise
-  } else if (segment.kind == kPolyline) {
+  } else if (kind == kPolyline) {
     ReversePolylineRecords(table, segment.first, segment.last);
   } else {
     PathRecord& first = table[segment.first];
@@ -164,126 +181,131 @@ void ReverseSegment(std::vector<PathRecord>& table, Segment& segment) {
     std::swap(first, last);
     std::swap(first.Kind, last.Kind);
     first.GeomA = startDir;
-    if (segment.kind == kMarker) first.GeomB = -1;
+    if (kind == kMarker) first.GeomB = -1;
   }
+  ReadEnds(table, segment);
 }
 
-// Unused segments by the cells their end points fall in, one family of
-// cells per operation group, so that the candidates for a link are found
-// without looking at every segment. Cells are twice the point tolerance
-// wide: a point closer than the tolerance to another lies in the 3 x 3
-// cells around it. Where a coordinate is so large that neighbouring floats
-// lie farther apart than the tolerance, the coordinate's own bits name the
-// cell, since points closer than the tolerance then share that coordinate.
+// Unused segments by the cells their end points fall in, so that the
+// candidates for a link are found without looking at every segment. Cells
+// are four point tolerances wide, so that the points within reach of a
+// point lie in one or two cells a side. A cell is named by its group and
+// cell numbers and the name hashed to a bucket; a bucket holds each end
+// point with its coordinates, so that points of other cells sharing it, and
+// points beyond reach, are passed over without reading the path table.
+// Where a coordinate is so large that neighbouring floats lie farther apart
+// than the tolerance, its own bits name the cell, since points closer than
+// the tolerance then share that coordinate.
 class EndPointGrid {
  public:
-  EndPointGrid(const std::vector<PathRecord>& table, const std::vector<Segment>& segments,
-               float tolerance)
-      : cellSize_(2.0 * static_cast<double>(tolerance)), joins_(tolerance > 0) {
+  EndPointGrid(const std::vector<Segment>& segments, float tolerance)
+      : cellSize_(4.0 * static_cast<double>(tolerance)),
+        reach_(1.01 * static_cast<double>(tolerance)),
+        joins_(tolerance > 0) {
     if (!joins_) return;
-    std::size_t slots = 16;
-    while (slots < 4 * segments.size()) slots *= 2;
-    slots_.assign(slots, -1);
-    std::vector<std::array<int, 2>> cellsOf(segments.size(), {-1, -1});
-    for (std::size_t s = 0; s < segments.size(); ++s) {
-      const int op = table[segments[s].first].OpNumber;
-      const std::array<int, 2> ends{segments[s].first, segments[s].last};
-      for (int e = 0; e < 2; ++e) {
-        const PathRecord& point = table[ends[e]];
-        if (!std::isfinite(point.X) || !std::isfinite(point.Y)) continue;
-        const int cell = FindOrAddCell(op, AxisCell(point.X), AxisCell(point.Y));
-        if (e == 1 && cell == cellsOf[s][0]) continue;
-        cellsOf[s][e] = cell;
-        ++cells_[cell].size;
-      }
-    }
+    std::size_t buckets = 16;
+    while (4 * buckets < segments.size()) buckets *= 2;
+    mask_ = buckets - 1;
+    buckets_.assign(buckets, {});
+    ForEachEnd(segments, [this](std::size_t bucket, const End&) { ++buckets_[bucket].size; });
     int begin = 0;
-    for (Cell& cell : cells_) {
-      cell.begin = begin;
-      begin += cell.size;
-      cell.size = 0;
+    for (Bucket& bucket : buckets_) {
+      bucket.begin = begin;
+      begin += bucket.size;
+      bucket.size = 0;
     }
-    entries_.resize(static_cast<std::size_t>(begin));
-    for (std::size_t s = 0; s < segments.size(); ++s) {
-      for (int cellIndex : cellsOf[s]) {
-        if (cellIndex < 0) continue;
-        Cell& cell = cells_[cellIndex];
-        entries_[cell.begin + cell.size++] = static_cast<int>(s);
-      }
-    }
+    ends_.resize(static_cast<std::size_t>(begin));
+    ForEachEnd(segments, [this](std::size_t b, const End& end) {
+      const int at = buckets_[b].begin + buckets_[b].size++;
+      ends_[static_cast<std::size_t>(at)] = end;
+    });
   }
 
-  // Appends the unused segments of group `op` with an end point in the
-  // cells around (x, y); a segment may be appended more than once. Used
-  // segments met on the way are dropped from their cells.
-  void Gather(int op, PointXY point, const std::vector<char>& used, std::vector<int>& found) {
-    if (!joins_ || !std::isfinite(point.X) || !std::isfinite(point.Y)) return;
-    const std::int64_t kx = AxisCell(static_cast<float>(point.X));
-    const std::int64_t ky = AxisCell(static_cast<float>(point.Y));
-    const int reachX = kx >= kExactCell ? 0 : 1;
-    const int reachY = ky >= kExactCell ? 0 : 1;
-    for (int dx = -reachX; dx <= reachX; ++dx) {
-      for (int dy = -reachY; dy <= reachY; ++dy) {
-        const int cellIndex = slots_[FindSlot(op, kx + dx, ky + dy)];
-        if (cellIndex < 0) continue;
-        Cell& cell = cells_[cellIndex];
-        int kept = cell.begin;
-        for (int i = cell.begin; i < cell.begin + cell.size; ++i) {
-          const int s = entries_[i];
-          if (used[s]) continue;
-          entries_[kept++] = s;
-          found.push_back(s);
+  // Appends the unused segments, of group `op` or sharing a bucket with it,
+  // that have an end point within reach of (x, y); a segment may come
+  // twice. Used segments met on the way are dropped from their buckets.
+  void Gather(int op, float x, float y, const std::vector<char>& used, std::vector<int>& found) {
+    if (!joins_ || !std::isfinite(x) || !std::isfinite(y)) return;
+    const std::array<std::int64_t, 2> xs = CellRange(x);
+    const std::array<std::int64_t, 2> ys = CellRange(y);
+    for (std::int64_t kx = xs[0]; kx <= xs[1]; ++kx) {
+      for (std::int64_t ky = ys[0]; ky <= ys[1]; ++ky) {
+        Bucket& bucket = buckets_[BucketOf(op, kx, ky)];
+        int kept = bucket.begin;
+        for (int i = bucket.begin; i < bucket.begin + bucket.size; ++i) {
+          const End end = ends_[static_cast<std::size_t>(i)];
+          if (used[static_cast<std::size_t>(end.segment)]) continue;
+          ends_[static_cast<std::size_t>(kept++)] = end;
+          if (std::fabs(static_cast<double>(end.x) - x) < reach_ &&
+              std::fabs(static_cast<double>(end.y) - y) < reach_) {
+            found.push_back(end.segment);
+          }
         }
-        cell.size = kept - cell.begin;
+        bucket.size = kept - bucket.begin;
       }
     }
   }
 
  private:
-  struct Cell {
-    std::int64_t kx = 0, ky = 0;
-    int op = 0;
-    int begin = 0, size = 0;
+  struct End {
+    float x = 0, y = 0;
+    int segment = 0;
+  };
+  struct Bucket {
+    int begin = 0;  // first entry in ends_
+    int size = 0;   // entries still held
   };
 
-  static constexpr double kCellLimit = 1125899906842624.0;  // 2^50: cell numbers stay exact
-  static constexpr std::int64_t kExactCell = std::int64_t{1} << 60;
+  // Below 2^36 cells from the origin, cell numbers and the reach around a
+  // point are exact to far better than the 1 % margin in reach_; beyond it
+  // floats lie more than 2^14 tolerances apart.
+  static constexpr double kCellLimit = 68719476736.0;  // 2^36
+  static constexpr std::int64_t kExactCell = std::int64_t{1} << 40;
 
-  std::int64_t AxisCell(float coordinate) const {
+  std::int64_t Cell(float coordinate) const {
     const double cell = std::floor(static_cast<double>(coordinate) / cellSize_);
     if (std::fabs(cell) < kCellLimit) return static_cast<std::int64_t>(cell);
     return kExactCell + std::bit_cast<std::uint32_t>(coordinate);
   }
 
-  std::size_t FindSlot(int op, std::int64_t kx, std::int64_t ky) const {
+  // The cells a point within the tolerance of `coordinate` may lie in.
+  std::array<std::int64_t, 2> CellRange(float coordinate) const {
+    const std::int64_t own = Cell(coordinate);
+    if (own >= kExactCell) return {own, own};
+    const double c = coordinate;
+    return {static_cast<std::int64_t>(std::floor((c - reach_) / cellSize_)),
+            static_cast<std::int64_t>(std::floor((c + reach_) / cellSize_))};
+  }
+
+  std::size_t BucketOf(int op, std::int64_t kx, std::int64_t ky) const {
     std::uint64_t h = static_cast<std::uint64_t>(kx) * 0x9E3779B97F4A7C15ull;
     h ^= static_cast<std::uint64_t>(ky) * 0xC2B2AE3D27D4EB4Full + static_cast<std::uint64_t>(op);
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 32;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = h & mask;; slot = (slot + 1) & mask) {
-      const int cellIndex = slots_[slot];
-      if (cellIndex < 0) return slot;
-      const Cell& cell = cells_[cellIndex];
-      if (cell.kx == kx && cell.ky == ky && cell.op == op) return slot;
-    }
+    return static_cast<std::size_t>(h) & mask_;
   }
 
-  int FindOrAddCell(int op, std::int64_t kx, std::int64_t ky) {
-    const std::size_t slot = FindSlot(op, kx, ky);
-    if (slots_[slot] < 0) {
-      slots_[slot] = static_cast<int>(cells_.size());
-      cells_.push_back({.kx = kx, .ky = ky, .op = op});
+  // Calls visit(bucket, end) for both end points of every segment with
+  // finite coordinates, in segment order.
+  template <typename Visit>
+  void ForEachEnd(const std::vector<Segment>& segments, Visit visit) const {
+    for (std::size_t s = 0; s < segments.size(); ++s) {
+      const Segment& segment = segments[s];
+      for (const End end : {End{segment.x1, segment.y1, static_cast<int>(s)},
+                            End{segment.x2, segment.y2, static_cast<int>(s)}}) {
+        if (!std::isfinite(end.x) || !std::isfinite(end.y)) continue;
+        visit(BucketOf(segment.op, Cell(end.x), Cell(end.y)), end);
+      }
     }
-    return slots_[slot];
   }
 
   double cellSize_;
-  bool joins_;              // a tolerance of 0 or less joins nothing
-  std::vector<int> slots_;  // open addressing: cell index or -1
-  std::vector<Cell> cells_;
-  std::vector<int> entries_;  // each cell's segments, from its begin, in list order
+  double reach_;
+  bool joins_;  // a tolerance of 0 or less joins nothing
+  std::size_t mask_ = 0;
+  std::vector<Bucket> buckets_;
+  std::vector<End> ends_;  // each bucket's end points, in segment order
 };
 
 // The four ways a segment k can follow the route's last segment, by which of
@@ -299,12 +321,12 @@ struct Candidate {
 // and, unless it is a polyline, draws the closest-fitting unused segment of
 // its group at either end (at its start only while the head alone forms the
 // route), again and again from the end of the segment drawn last. Among
-// segments whose nearest point lies strictly nearest and within the
-// tolerance, the smallest turn wins, the first in list order on ties.
+// segments with a point strictly nearest and within the tolerance, the
+// smallest turn wins, the first in list order on ties.
 std::vector<ChainLink> ChainSegments(JobModel& model, std::vector<Segment>& segments) {
   std::vector<PathRecord>& table = model.PathTable;
   const double tolerance = model.PointTolerance;
-  EndPointGrid grid(table, segments, model.PointTolerance);
+  EndPointGrid grid(segments, model.PointTolerance);
   std::vector<char> used(segments.size(), 0);
   std::vector<ChainLink> chain;
   chain.reserve(segments.size());
@@ -314,25 +336,26 @@ std::vector<ChainLink> ChainSegments(JobModel& model, std::vector<Segment>& segm
     if (used[h]) continue;
     used[h] = 1;
     chain.push_back({static_cast<int>(h), true});
-    if (std::abs(table[segments[h].first].Kind) == kPolyline) continue;
-    const int op = table[segments[h].first].OpNumber;
+    if (KindOf(table, segments[h]) == kPolyline) continue;
+    const int op = segments[h].op;
     int current = static_cast<int>(h);
     bool headAlone = true;
     while (true) {
-      const Segment& last = segments[current];
-      const PointXY s = PointOf(table[last.first]);
-      const PointXY e = PointOf(table[last.last]);
+      const Segment& last = segments[static_cast<std::size_t>(current)];
       found.clear();
-      grid.Gather(op, e, used, found);
-      if (headAlone) grid.Gather(op, s, used, found);
+      grid.Gather(op, last.x2, last.y2, used, found);
+      if (headAlone) grid.Gather(op, last.x1, last.y1, used, found);
       std::sort(found.begin(), found.end());
       found.erase(std::unique(found.begin(), found.end()), found.end());
 
+      const PointXY s = MakePoint(last.x1, last.y1);
+      const PointXY e = MakePoint(last.x2, last.y2);
       Candidate best;
       for (int k : found) {
-        const Segment& next = segments[k];
-        const PointXY p1 = PointOf(table[next.first]);
-        const PointXY p2 = PointOf(table[next.last]);
+        const Segment& next = segments[static_cast<std::size_t>(k)];
+        if (next.op != op) continue;  // met in a shared bucket
+        const PointXY p1 = MakePoint(next.x1, next.y1);
+        const PointXY p2 = MakePoint(next.x2, next.y2);
         const std::array<double, 4> d{PointDistance(p1, e), PointDistance(p2, e),
                                       PointDistance(p1, s), PointDistance(p2, s)};
         int way = 0;
@@ -363,10 +386,10 @@ std::vector<ChainLink> ChainSegments(JobModel& model, std::vector<Segment>& segm
       }
       if (best.segment < 0) break;
 
-      Segment& next = segments[best.segment];
+      Segment& next = segments[static_cast<std::size_t>(best.segment)];
       if (best.way >= 3) ReverseSegment(table, segments[h]);
       if (best.way == 2 || best.way == 4) ReverseSegment(table, next);
-      used[best.segment] = 1;
+      used[static_cast<std::size_t>(best.segment)] = 1;
       chain.push_back({best.segment, false});
       PathRecord& start = table[next.first];
       if (start.Kind == -kLine && start.GeomA == 0 && start.GeomB == 0) {
@@ -384,51 +407,37 @@ void DropTrailingEmptySlot(JobModel& model) {
   if (model.PathCount > 0 && model.PathTable[model.PathCount].Kind == 0) --model.PathCount;
 }
 
-// A step's work table, record 0 only, in the memory of an earlier table:
-// a large table's pages are then paid for once, not at every step.
-std::vector<PathRecord>& StartWork(std::vector<PathRecord>& spare, const JobModel& model) {
-  spare.clear();
-  if (spare.capacity() < static_cast<std::size_t>(model.PathCount) + 1) {
-    spare.reserve(static_cast<std::size_t>(model.PathCount) + 1);
-    AdviseLargePages(spare);
-  }
-  spare.emplace_back();
-  return spare;
-}
-
-// The work table becomes the path table; the old table's memory is kept
-// in `work` for the next step.
-void TakeWork(JobModel& model, std::vector<PathRecord>& work) {
-  model.PathTable.swap(work);
-  model.PathCount = static_cast<int>(model.PathTable.size()) - 1;
-}
-
 // Step 5: the records in chain order; a route's first record gets Mark -8,
 // every other segment's first record Mark 0.
-void CopyInChainOrder(JobModel& model, const std::vector<Segment>& segments,
-                      const std::vector<ChainLink>& chain, std::vector<PathRecord>& spare) {
-  std::vector<PathRecord>& work = StartWork(spare, model);
+std::vector<int> ChainOrder(JobModel& model, const std::vector<Segment>& segments,
+                            const std::vector<ChainLink>& chain) {
+  std::vector<int> order;
+  order.reserve(static_cast<std::size_t>(model.PathCount));
   for (const ChainLink& link : chain) {
-    const Segment& segment = segments[link.segment];
-    const std::size_t first = work.size();
+    const Segment& segment = segments[static_cast<std::size_t>(link.segment)];
+    model.PathTable[segment.first].Mark = link.head ? kRouteStart : 0;
     for (int n = segment.first; n <= std::min(segment.last, model.PathCount); ++n) {
-      work.push_back(std::move(model.PathTable[n]));
+      order.push_back(n);
     }
-    work[first].Mark = link.head ? -8 : 0;
   }
-  TakeWork(model, work);
+  return order;
 }
 
 // Step 6: every record with Mark -8 starts a route that runs to the record
-// before the next one.
-std::vector<RouteSpan> FindRoutes(const JobModel& model) {
-  std::vector<RouteSpan> routes;
-  for (int n = 1; n <= model.PathCount; ++n) {
-    if (model.PathTable[n].Mark != -8) continue;
-    if (!routes.empty()) routes.back().last = n - 1;
-    routes.push_back({n, model.PathCount});
+// before the next one. The places in `order` where routes start.
+std::vector<int> FindRoutes(const JobModel& model, const std::vector<int>& order) {
+  std::vector<int> starts;
+  for (std::size_t place = 0; place < order.size(); ++place) {
+    if (model.PathTable[order[place]].Mark == kRouteStart) {
+      starts.push_back(static_cast<int>(place));
+    }
   }
-  return routes;
+  return starts;
+}
+
+// Place after the last of route r, with the routes starting at `starts`.
+int RouteEnd(const std::vector<int>& starts, std::size_t r, const std::vector<int>& order) {
+  return r + 1 < starts.size() ? starts[r + 1] : static_cast<int>(order.size());
 }
 
 // Which of two routes' first points is nearer, by distance, then by route
@@ -447,22 +456,26 @@ bool Nearer(double distance, int route, double bestDistance, int bestRoute) {
 // yet placed is found without measuring every route. Each node counts the
 // routes below it still to be placed; a node is searched only when its box
 // could hold a point at most as far as the nearest found so far, which keeps
-// the plain search's choice on ties (lowest route number). Points with a
-// coordinate that is not finite stay out of the tree: their distance is never
-// below that of a finite point.
+// the plain search's choice on ties (lowest route number). The tree is
+// rebuilt over the routes left whenever half of them have been placed, so
+// that boxes stay tight. Points with a coordinate that is not finite stay
+// out of it: their distance is never below that of a finite point.
 class RouteStartIndex {
  public:
   explicit RouteStartIndex(std::vector<PointXY> starts)
-      : starts_(std::move(starts)), placed_(starts_.size(), 0) {
+      : starts_(std::move(starts)), placed_(starts_.size(), 0), leafOf_(starts_.size(), -1) {
+    items_.reserve(starts_.size());
+    // A tree of leaves of at most kLeafSize has fewer nodes than this.
+    nodes_.reserve(4 * starts_.size() / kLeafSize + 1);
     for (std::size_t r = 0; r < starts_.size(); ++r) {
-      if (std::isfinite(starts_[r].X) && std::isfinite(starts_[r].Y)) {
-        order_.push_back(static_cast<int>(r));
+      const PointXY& p = starts_[r];
+      if (std::isfinite(p.X) && std::isfinite(p.Y)) {
+        items_.push_back({static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<int>(r)});
       } else {
         unbounded_.push_back(static_cast<int>(r));
       }
     }
-    leafOf_.assign(starts_.size(), -1);
-    if (!order_.empty()) Build(0, static_cast<int>(order_.size()), -1);
+    Build();
   }
 
   // The route whose first point is nearest to `from`; it is then placed.
@@ -470,9 +483,14 @@ class RouteStartIndex {
     Best best;
     if (std::isfinite(from.X) && std::isfinite(from.Y)) {
       if (!nodes_.empty()) Search(0, from, best);
-      if (best.route < 0) ConsiderAll(unbounded_, from, best);
+      if (best.route < 0) {
+        for (int route : unbounded_)
+          Consider(route, starts_[static_cast<std::size_t>(route)], from, best);
+      }
     } else {
-      for (int r = 0; r < static_cast<int>(starts_.size()); ++r) Consider(r, from, best);
+      for (std::size_t route = 0; route < starts_.size(); ++route) {
+        Consider(static_cast<int>(route), starts_[route], from, best);
+      }
     }
     Place(best.route);
     return best.route;
@@ -480,155 +498,225 @@ class RouteStartIndex {
 
  private:
   struct Node {
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    int begin = 0, end = 0;                // range of order_
-    int low = -1, high = -1, parent = -1;  // children and parent; -1 none
-    int waiting = 0;                       // routes below not yet placed
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    int begin = 0, end = 0;  // range of the tree's points
+    int high = -1;           // second child (the first follows the node); -1 for a leaf
+    int parent = -1;
+    int waiting = 0;  // routes below not yet placed
   };
   struct Best {
     double distance = 0;
     int route = -1;
   };
+  struct Item {
+    float x = 0, y = 0;  // the route's first point
+    int route = 0;
+  };
 
   static constexpr int kLeafSize = 8;
 
-  int Build(int begin, int end, int parent) {
+  void Build() {
+    nodes_.clear();
+    builtWith_ = static_cast<int>(items_.size());
+    if (builtWith_ > 0) BuildNode(0, builtWith_, -1);
+  }
+
+  int BuildNode(int begin, int end, int parent) {
     const int index = static_cast<int>(nodes_.size());
-    nodes_.push_back({.begin = begin, .end = end, .parent = parent, .waiting = end - begin});
-    Node node = nodes_[index];
-    node.minX = node.maxX = starts_[order_[begin]].X;
-    node.minY = node.maxY = starts_[order_[begin]].Y;
+    Node node{.begin = begin, .end = end, .parent = parent, .waiting = end - begin};
+    node.minX = node.maxX = items_[static_cast<std::size_t>(begin)].x;
+    node.minY = node.maxY = items_[static_cast<std::size_t>(begin)].y;
     for (int i = begin; i < end; ++i) {
-      const PointXY& p = starts_[order_[i]];
-      node.minX = std::min(node.minX, p.X);
-      node.maxX = std::max(node.maxX, p.X);
-      node.minY = std::min(node.minY, p.Y);
-      node.maxY = std::max(node.maxY, p.Y);
+      const Item& item = items_[static_cast<std::size_t>(i)];
+      node.minX = std::min(node.minX, item.x);
+      node.maxX = std::max(node.maxX, item.x);
+      node.minY = std::min(node.minY, item.y);
+      node.maxY = std::max(node.maxY, item.y);
     }
+    nodes_.push_back(node);
     if (end - begin <= kLeafSize) {
-      for (int i = begin; i < end; ++i) leafOf_[order_[i]] = index;
-    } else {
-      const bool alongX = node.maxX - node.minX >= node.maxY - node.minY;
-      const int middle = begin + (end - begin) / 2;
-      std::nth_element(order_.begin() + begin, order_.begin() + middle, order_.begin() + end,
-                       [&](int a, int b) {
-                         return alongX ? starts_[a].X < starts_[b].X : starts_[a].Y < starts_[b].Y;
-                       });
-      node.low = Build(begin, middle, index);
-      node.high = Build(middle, end, index);
+      for (int i = begin; i < end; ++i) {
+        leafOf_[static_cast<std::size_t>(items_[static_cast<std::size_t>(i)].route)] = index;
+      }
+      return index;
     }
-    nodes_[index] = node;
+    const bool alongX = node.maxX - node.minX >= node.maxY - node.minY;
+    const int middle = begin + (end - begin) / 2;
+    std::nth_element(
+        items_.begin() + begin, items_.begin() + middle, items_.begin() + end,
+        [alongX](const Item& a, const Item& b) { return alongX ? a.x < b.x : a.y < b.y; });
+    BuildNode(begin, middle, index);
+    const int high = BuildNode(middle, end, index);
+    nodes_[static_cast<std::size_t>(index)].high = high;
     return index;
   }
 
   // No point of the node's box is nearer than this: the distance to the
   // box's point nearest to `from`, measured as the points themselves are.
-  double LowerBound(const Node& node, PointXY from) const {
-    return PointDistance(from, MakePoint(std::clamp(from.X, node.minX, node.maxX),
-                                         std::clamp(from.Y, node.minY, node.maxY)));
+  static double LowerBound(const Node& node, PointXY from) {
+    return PointDistance(
+        from,
+        MakePoint(
+            std::clamp(from.X, static_cast<double>(node.minX), static_cast<double>(node.maxX)),
+            std::clamp(from.Y, static_cast<double>(node.minY), static_cast<double>(node.maxY))));
   }
 
-  void Consider(int route, PointXY from, Best& best) const {
-    if (placed_[route]) return;
-    const double distance = PointDistance(from, starts_[route]);
+  void Consider(int route, PointXY start, PointXY from, Best& best) const {
+    if (placed_[static_cast<std::size_t>(route)]) return;
+    const double distance = PointDistance(from, start);
     if (Nearer(distance, route, best.distance, best.route)) best = {distance, route};
   }
 
-  void ConsiderAll(const std::vector<int>& routes, PointXY from, Best& best) const {
-    for (int route : routes) Consider(route, from, best);
-  }
-
   void Search(int index, PointXY from, Best& best) const {
-    const Node& node = nodes_[index];
+    const Node& node = nodes_[static_cast<std::size_t>(index)];
     if (node.waiting == 0) return;
     if (best.route >= 0 && LowerBound(node, from) > best.distance) return;
-    if (node.low < 0) {
-      for (int i = node.begin; i < node.end; ++i) Consider(order_[i], from, best);
+    if (node.high < 0) {
+      for (int i = node.begin; i < node.end; ++i) {
+        const Item& item = items_[static_cast<std::size_t>(i)];
+        Consider(item.route, MakePoint(item.x, item.y), from, best);
+      }
       return;
     }
-    const bool lowFirst = LowerBound(nodes_[node.low], from) <= LowerBound(nodes_[node.high], from);
-    Search(lowFirst ? node.low : node.high, from, best);
-    Search(lowFirst ? node.high : node.low, from, best);
+    const int low = index + 1;
+    const bool lowFirst = LowerBound(nodes_[static_cast<std::size_t>(low)], from) <=
+                          LowerBound(nodes_[static_cast<std::size_t>(node.high)], from);
+    Search(lowFirst ? low : node.high, from, best);
+    Search(lowFirst ? node.high : low, from, best);
   }
 
   void Place(int route) {
-    placed_[route] = 1;
-    for (int index = leafOf_[route]; index >= 0; index = nodes_[index].parent) {
-      --nodes_[index].waiting;
+    placed_[static_cast<std::size_t>(route)] = 1;
+    const int leaf = leafOf_[static_cast<std::size_t>(route)];
+    if (leaf < 0) return;
+    for (int index = leaf; index >= 0; index = nodes_[static_cast<std::size_t>(index)].parent) {
+      --nodes_[static_cast<std::size_t>(index)].waiting;
     }
+    if (nodes_[0].waiting > builtWith_ / 2) return;
+    std::erase_if(
+        items_, [this](const Item& item) { return placed_[static_cast<std::size_t>(item.route)]; });
+    Build();
   }
 
-  std::vector<PointXY> starts_;
+  std::vector<PointXY> starts_;  // by route number
   std::vector<char> placed_;
-  std::vector<int> order_;      // routes with finite first points, arranged by the tree
-  std::vector<int> unbounded_;  // the others, in route order
-  std::vector<int> leafOf_;     // tree leaf of each route, -1 outside the tree
-  std::vector<Node> nodes_;
+  std::vector<int> leafOf_;     // tree leaf of each route; -1 outside the tree
+  std::vector<Item> items_;     // the routes in the tree, arranged by it
+  std::vector<int> unbounded_;  // routes whose first point is not finite
+  std::vector<Node> nodes_;     // in depth-first order, the root first
+  int builtWith_ = 0;           // routes in the tree when it was built
 };
 
 // Step 7: from the part's far corner, each place takes the route not yet
 // placed whose first point is nearest to the end of the route placed last.
-std::vector<int> NearestRouteOrder(const JobModel& model, const std::vector<RouteSpan>& routes) {
-  std::vector<PointXY> starts;
-  starts.reserve(routes.size());
-  for (const RouteSpan& route : routes) starts.push_back(PointOf(model.PathTable[route.first]));
-  RouteStartIndex index(std::move(starts));
-  std::vector<int> order;
-  order.reserve(routes.size());
+std::vector<int> NearestRouteOrder(const JobModel& model, const std::vector<int>& order,
+                                   const std::vector<int>& starts) {
+  std::vector<PointXY> firstPoints(starts.size());
+  std::vector<PointXY> lastPoints(starts.size());
+  for (std::size_t r = 0; r < starts.size(); ++r) {
+    firstPoints[r] = PointOf(model.PathTable[order[starts[r]]]);
+    lastPoints[r] = PointOf(model.PathTable[order[RouteEnd(starts, r, order) - 1]]);
+  }
+  RouteStartIndex index(std::move(firstPoints));
+  std::vector<int> routes;
+  routes.reserve(starts.size());
   PointXY from = MakePoint(model.Extent.Width[5], model.Extent.Height[5]);
-  for (std::size_t place = 0; place < routes.size(); ++place) {
+  for (std::size_t place = 0; place < starts.size(); ++place) {
     const int route = index.TakeNearest(from);
-    order.push_back(route);
-    from = PointOf(model.PathTable[routes[route].last]);
+    routes.push_back(route);
+    from = lastPoints[static_cast<std::size_t>(route)];
   }
-  return order;
+  return routes;
 }
 
-// Step 8: the routes written in that order.
-void WriteRoutes(JobModel& model, const std::vector<RouteSpan>& routes,
-                 const std::vector<int>& order, std::vector<PathRecord>& spare) {
-  std::vector<PathRecord>& work = StartWork(spare, model);
-  for (int route : order) {
-    for (int n = routes[route].first; n <= routes[route].last; ++n) {
-      work.push_back(std::move(model.PathTable[n]));
-    }
+// Step 8: the routes in that order.
+std::vector<int> RoutesInOrder(const std::vector<int>& order, const std::vector<int>& starts,
+                               const std::vector<int>& routes) {
+  std::vector<int> reordered;
+  reordered.reserve(order.size());
+  for (int route : routes) {
+    const auto r = static_cast<std::size_t>(route);
+    reordered.insert(reordered.end(), order.begin() + starts[r],
+                     order.begin() + RouteEnd(starts, r, order));
   }
-  TakeWork(model, work);
+  return reordered;
 }
 
-// Step 9: a marker takes the sequence of the route it starts; the routes
-// are then ordered by ascending sequence, equal sequences (0 included)
-// keeping their order, and every record takes its route's tool, D value,
-// compensation and spindle speed.
+// Step 9, first part: a marker takes the sequence of the route it starts,
+// then the routes are ordered by ascending sequence, equal sequences (0
+// included) keeping their order.
 //
 // A polyline after a start marker needs no turning round here: chaining has
 // already turned round every polyline it linked by its end point, so such a
 // polyline starts where the marker ends.
-void OrderBySequence(JobModel& model, std::vector<PathRecord>& spare) {
+std::vector<int> OrderBySequence(JobModel& model, const std::vector<int>& order) {
   std::vector<PathRecord>& table = model.PathTable;
-  for (int n = 1; n < model.PathCount - 1; ++n) {
-    if (std::abs(table[n].Kind) == kMarker) table[n].Sequence = table[n + 2].Sequence;
+  for (std::size_t place = 0; place + 2 < order.size(); ++place) {
+    PathRecord& record = table[order[place]];
+    if (std::abs(record.Kind) == kMarker) record.Sequence = table[order[place + 2]].Sequence;
   }
-  std::vector<RouteSpan> routes = FindRoutes(model);
-  std::stable_sort(routes.begin(), routes.end(), [&table](RouteSpan a, RouteSpan b) {
-    return table[a.first].Sequence < table[b.first].Sequence;
-  });
-  std::vector<PathRecord>& work = StartWork(spare, model);
-  for (const RouteSpan& route : routes) {
-    const PathRecord& head = table[route.first];
-    const std::int16_t tool = head.ToolNumber;
-    const float dValue = head.DValue;
-    const std::string compensation = head.Compensation;
-    const std::int32_t spindle = head.Spindle;
-    for (int n = route.first; n <= route.last; ++n) {
-      PathRecord& record = work.emplace_back(std::move(table[n]));
-      record.ToolNumber = tool;
-      record.DValue = dValue;
-      record.Compensation = compensation;
-      record.Spindle = spindle;
+  const std::vector<int> starts = FindRoutes(model, order);
+
+  // A counting sort on the 16-bit sequence numbers keeps equal ones in order.
+  constexpr int kLowest = -32768;
+  std::vector<int> firstOfSequence(65537, 0);
+  for (int place : starts) ++firstOfSequence[table[order[place]].Sequence - kLowest + 1];
+  for (std::size_t i = 1; i < firstOfSequence.size(); ++i) {
+    firstOfSequence[i] += firstOfSequence[i - 1];
+  }
+  std::vector<int> routes(starts.size());
+  for (std::size_t r = 0; r < starts.size(); ++r) {
+    routes[firstOfSequence[table[order[starts[r]]].Sequence - kLowest]++] = static_cast<int>(r);
+  }
+  return RoutesInOrder(order, starts, routes);
+}
+
+// Rearranges the path table in place so that it holds the records `order`
+// names, in that order, and nothing else.
+void ApplyOrder(JobModel& model, std::vector<int> order) {
+  std::vector<PathRecord>& table = model.PathTable;
+  const int kept = static_cast<int>(order.size());
+  const int count = static_cast<int>(table.size()) - 1;
+  std::vector<char> listed(table.size(), 0);
+  for (int n : order) listed[static_cast<std::size_t>(n)] = 1;
+  for (int n = 1; n <= count; ++n) {
+    if (!listed[static_cast<std::size_t>(n)]) order.push_back(n);
+  }
+  // Place p (record p + 1) takes record order[p]; each cycle of the
+  // permutation is followed once, a place marked done by naming itself.
+  for (int n = 1; n <= count; ++n) {
+    if (order[static_cast<std::size_t>(n - 1)] == n) continue;
+    PathRecord held = std::move(table[n]);
+    int at = n;
+    while (order[static_cast<std::size_t>(at - 1)] != n) {
+      const int from = order[static_cast<std::size_t>(at - 1)];
+      table[at] = std::move(table[from]);
+      order[static_cast<std::size_t>(at - 1)] = at;
+      at = from;
     }
+    table[at] = std::move(held);
+    order[static_cast<std::size_t>(at - 1)] = at;
   }
-  TakeWork(model, work);
+  table.resize(static_cast<std::size_t>(kept) + 1);
+  model.PathCount = kept;
+}
+
+// Step 9, last part: every record of a route takes the tool, D value,
+// compensation and spindle speed of the route's first record. The table now
+// holds routes only, so record 1 starts one.
+void GiveRouteValues(JobModel& model) {
+  std::vector<PathRecord>& table = model.PathTable;
+  int head = 0;
+  for (int n = 1; n <= model.PathCount; ++n) {
+    if (table[n].Mark == kRouteStart) {
+      head = n;
+      continue;
+    }
+    table[n].ToolNumber = table[head].ToolNumber;
+    table[n].DValue = table[head].DValue;
+    table[n].Compensation = table[head].Compensation;
+    table[n].Spindle = table[head].Spindle;
+  }
 }
 
 }  // namespace
@@ -651,16 +739,16 @@ bool ChainAndOrderRoutes(JobContext& job, JobModel& model) {
   if (!goOn()) return false;
   DropTrailingEmptySlot(model);
   if (!goOn()) return false;
-  std::vector<PathRecord> spare;  // the steps' work tables take turns in it
-  CopyInChainOrder(model, segments, chain, spare);
+  std::vector<int> order = ChainOrder(model, segments, chain);
   if (!goOn()) return false;
-  const std::vector<RouteSpan> routes = FindRoutes(model);
+  const std::vector<int> starts = FindRoutes(model, order);
   if (!goOn()) return false;
-  const std::vector<int> order = NearestRouteOrder(model, routes);
+  const std::vector<int> routes = NearestRouteOrder(model, order, starts);
   if (!goOn()) return false;
-  WriteRoutes(model, routes, order, spare);
+  order = RoutesInOrder(order, starts, routes);
   if (!goOn()) return false;
-  OrderBySequence(model, spare);
+  ApplyOrder(model, OrderBySequence(model, order));
+  GiveRouteValues(model);
   return goOn();
 }
 

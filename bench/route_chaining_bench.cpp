@@ -1,0 +1,127 @@
+// Route chaining and ordering over drawings of 10^3 to 10^6 segments:
+// rectangles of lines, circles of two arcs and slots of a bulged polyline
+// closed by a line, on eight routing layers, each segment drawn in either
+// direction and all of them in no particular order.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "core/geometry/angle_arc.h"
+#include "core/interpret/job_model.h"
+#include "core/interpret/route_chaining.h"
+#include "core/job/job_context.h"
+#include "core/job/job_host.h"
+
+namespace varnolith {
+namespace {
+
+class QuietHost : public JobHost {
+ public:
+  void AddReportRow(std::string_view) override {}
+  void ClearReport() override {}
+  void SetMeter(int, int) override {}
+  void SetProgressInterval(int) override {}
+  void ShowMessage(std::string_view) override {}
+  void LetEventsRun() override {}
+  const Settings& CurrentSettings() const override { return settings; }
+  Settings settings;
+};
+
+using Segment = std::vector<PathRecord>;
+
+PathRecord Point(int group, float x, float y, int kind, float a = 0, float b = 0) {
+  PathRecord record;
+  record.OpNumber = static_cast<std::int16_t>(group);
+  record.X = x;
+  record.Y = y;
+  record.Kind = static_cast<std::int16_t>(kind);
+  record.GeomA = a;
+  record.GeomB = b;
+  record.GCode = 1;
+  record.ToolNumber = static_cast<std::int16_t>(group);
+  record.Sequence = static_cast<std::int16_t>(10 * (group % 3));
+  return record;
+}
+
+Segment Line(int group, float x1, float y1, float x2, float y2) {
+  return {Point(group, x1, y1, -1), Point(group, x2, y2, 1)};
+}
+
+// Clockwise as stored: from the end angle's point to the start angle's.
+Segment Arc(int group, float cx, float cy, float r, float startDeg, float endDeg) {
+  return {Point(group, r * std::cos(endDeg * RadPerDeg) + cx, r * std::sin(endDeg * RadPerDeg) + cy,
+                -3, cx, cy),
+          Point(group, r * std::cos(startDeg * RadPerDeg) + cx,
+                r * std::sin(startDeg * RadPerDeg) + cy, 3, endDeg, startDeg)};
+}
+
+JobModel Drawing(int segments) {
+  std::mt19937 rng(12345);
+  const float side = 40.0f * std::sqrt(static_cast<float>(segments));  // millimetres
+  std::uniform_real_distribution<float> place(0, side);
+  std::uniform_real_distribution<float> size(8, 30);
+  std::uniform_int_distribution<int> group(1, 8), shape(0, 9), coin(0, 1);
+  std::vector<Segment> parts;
+  while (static_cast<int>(parts.size()) < segments) {
+    const int g = group(rng);
+    const float x = place(rng), y = place(rng), w = size(rng), h = size(rng);
+    const int s = shape(rng);
+    if (s < 6) {
+      parts.push_back(Line(g, x, y, x + w, y));
+      parts.push_back(Line(g, x + w, y, x + w, y + h));
+      parts.push_back(Line(g, x + w, y + h, x, y + h));
+      parts.push_back(Line(g, x, y + h, x, y));
+    } else if (s < 8) {
+      parts.push_back(Arc(g, x, y, w / 2, 0, 180));
+      parts.push_back(Arc(g, x, y, w / 2, 180, 360));
+    } else {
+      parts.push_back(
+          {Point(g, x, y, -5), Point(g, x + w, y, 5, -1, 1), Point(g, x + w, y + h, 5)});
+      parts.push_back(Line(g, x + w, y + h, x, y));
+    }
+  }
+  parts.resize(static_cast<std::size_t>(segments));
+  std::shuffle(parts.begin(), parts.end(), rng);
+  JobModel model;
+  model.PointTolerance = 3;
+  model.Extent.Width[5] = model.Extent.Height[5] = side;
+  for (Segment& part : parts) {
+    if (coin(rng) && part.front().Kind != -3) {
+      std::reverse(part.begin(), part.end());
+      std::swap(part.front().Kind, part.back().Kind);
+    }
+    model.PathTable.insert(model.PathTable.end(), part.begin(), part.end());
+  }
+  model.PathCount = static_cast<int>(model.PathTable.size()) - 1;
+  return model;
+}
+
+void BM_ChainAndOrderRoutes(benchmark::State& state) {
+  const JobModel drawing = Drawing(static_cast<int>(state.range(0)));
+  QuietHost host;
+  for (auto _ : state) {
+    state.PauseTiming();
+    JobModel model = drawing;
+    // Appending leaves the path builder's table room to grow; a copy would not.
+    model.PathTable.reserve(drawing.PathTable.capacity());
+    JobContext job(host);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(ChainAndOrderRoutes(job, model));
+    state.PauseTiming();
+    model = JobModel();  // the release is not part of the stage
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ChainAndOrderRoutes)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+
+}  // namespace
+}  // namespace varnolith
