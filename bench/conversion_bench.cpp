@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/dxf/dxf_reader.h"
+#include "core/geometry/route_leads.h"
 #include "core/geometry/route_output.h"
 #include "core/interpret/cnc_notes.h"
 #include "core/interpret/entity_loader.h"
@@ -23,6 +24,7 @@
 #include "core/interpret/path_table.h"
 #include "core/interpret/route_chaining.h"
 #include "core/job/conversion_job.h"
+#include "core/job/number_text.h"
 #include "core/output/coordinate_format.h"
 #include "core/output/motion_lines.h"
 #include "core/output/program_writer.h"
@@ -72,6 +74,7 @@ enum class Step {
   Paths,
   Chaining,
   PartFrame,
+  Leads,
   MotionLines,
   RouteOutput,
   Write
@@ -103,6 +106,10 @@ bool RunStep(Step step, JobContext& job, ConversionState& state, const std::stri
       EntityLoader loader;
       if (!ScanBorderAndOperations(job, state.drawing, state.model, loader)) return false;
       DecideUnits(settings, state.model);
+      // The window's lead settings as the run applies them to a millimetre
+      // drawing with no lead notes.
+      state.model.LeadLength = static_cast<float>(ParseDrawingNumber(settings.LLen));
+      state.model.SynthesizeLeads = settings.FlgLL != 0;
       ReadNamedLayerTexts(job, state.drawing, state.model);
       break;
     }
@@ -123,6 +130,9 @@ bool RunStep(Step step, JobContext& job, ConversionState& state, const std::stri
       return state.model.PathCount == 0 || ChainAndOrderRoutes(job, state.model);
     case Step::PartFrame:
       MoveIntoPartFrame(state.model);
+      break;
+    case Step::Leads:
+      SynthesizeRouteLeads(job, state.model);
       MirrorForOriginCorner(state.model);
       break;
     case Step::MotionLines: {
@@ -204,6 +214,7 @@ BENCHMARK_CAPTURE(BM_Stage, BorderAndUnits, Step::BorderAndUnits)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Stage, Paths, Step::Paths)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Stage, Chaining, Step::Chaining)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Stage, PartFrame, Step::PartFrame)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Stage, Leads, Step::Leads)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Stage, MotionLines, Step::MotionLines)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Stage, RouteOutput, Step::RouteOutput)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Stage, Write, Step::Write)->Apply(Sizes);
