@@ -129,7 +129,9 @@ void Polyline(DxfWriter& out, const Cell& c) {
 }
 
 void LwPolyline(DxfWriter& out, const Cell& c) {
-  out.Group(0, "LWPOLYLINE").Group(8, kLwPolylineLayer).Group(90, "4").Group(70, "1");
+  // With the subclass markers CAD programs write, which strict readers ask for.
+  out.Group(0, "LWPOLYLINE").Group(100, "AcDbEntity").Group(8, kLwPolylineLayer);
+  out.Group(100, "AcDbPolyline").Group(90, "4").Group(70, "1");
   for (const SlotVertex& v : Slot(c)) {
     out.Number(10, v.x).Number(20, v.y);
     if (v.bulge != 0) out.Number(42, v.bulge);

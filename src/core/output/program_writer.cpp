@@ -142,6 +142,11 @@ void FailOutput(JobContext& job, const std::string& report) {
 
 bool WriteProgramFile(JobContext& job, const std::string& path,
                       const std::vector<std::string>& lines) {
+  return WriteProgramFile(job, path, lines, nullptr);
+}
+
+bool WriteProgramFile(JobContext& job, const std::string& path,
+                      const std::vector<std::string>& lines, const DirectoryNames* listed) {
   const std::string dir = DirectoryPart(path);
   if (!DirectoryExists(dir)) {
     job.report.ReportAppend("ERROR: Destination Path Not Found.");
@@ -149,7 +154,14 @@ bool WriteProgramFile(JobContext& job, const std::string& path,
     return false;
   }
   // An existing program is replaced whatever the case of its name.
-  const std::string target = ResolveForWriting(path);
+  std::string target;
+  if (listed == nullptr) {
+    target = ResolveForWriting(path);
+  } else {
+    target = dir.empty() ? std::string() : ResolveExisting(dir);
+    if (!target.empty() && !EndsInSeparator(target)) target.push_back('/');
+    target += listed->Match(FileNamePart(path));
+  }
 
   std::string text;
   std::size_t size = 0;
@@ -256,6 +268,9 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     } else {
       job.report.ReportAppend("Breaking up into multiples...");
       job.host.LetEventsRun();
+      // The destination as it was before the first portion: the portions
+      // themselves never match one another's names.
+      const DirectoryNames listed(ResolveExisting(DirectoryPart(TrimBlanks(dir + outputName))));
       int s = 0;
       int e = kPortionLines;
       for (int k = 1;; ++k) {
@@ -278,7 +293,9 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
         if (lines[static_cast<std::size_t>(e)] != "M2") portion.push_back("M2");
         const std::string portionName = PortionName(outputName, k);
         job.LastProgramName = portionName;
-        if (!WriteProgramFile(job, std::string(TrimBlanks(dir + portionName)), portion)) return;
+        if (!WriteProgramFile(job, std::string(TrimBlanks(dir + portionName)), portion, &listed)) {
+          return;
+        }
         AppendPartsListLine(job, model, format);
         job.report.ReportAppend("PORTION" + Str(k) + " - " + portionName + " COMPLETED. ");
         if (lastPortion) break;

@@ -8,6 +8,7 @@
 
 #include "core/interpret/job_model.h"
 #include "core/job/job_context.h"
+#include "core/platform/file_lookup.h"
 
 namespace varnolith {
 
@@ -20,5 +21,9 @@ void WriteCncProgram(JobContext& job, JobModel& model);
 // intact. Control characters inside a line become blanks.
 bool WriteProgramFile(JobContext& job, const std::string& path,
                       const std::vector<std::string>& lines);
+// The same, matching the program's name among `listed`, the entries of its
+// directory listed beforehand.
+bool WriteProgramFile(JobContext& job, const std::string& path,
+                      const std::vector<std::string>& lines, const DirectoryNames* listed);
 
 }  // namespace varnolith

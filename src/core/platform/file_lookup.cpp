@@ -32,6 +32,23 @@ std::optional<std::string> MatchInDirectory(const fs::path& dir, const std::stri
 
 }  // namespace
 
+DirectoryNames::DirectoryNames(const std::string& dir) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec), end;
+       !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    auto [first, added] = firstByUpperCase_.try_emplace(UpperCase(entry), entry);
+    if (!added && entry < first->second) first->second = entry;
+    names_.insert(std::move(entry));
+  }
+}
+
+std::string DirectoryNames::Match(const std::string& name) const {
+  if (names_.contains(name)) return name;
+  const auto found = firstByUpperCase_.find(UpperCase(name));
+  return found == firstByUpperCase_.end() ? name : found->second;
+}
+
 std::string NativePath(std::string_view path) {
   std::string out(path);
   std::replace(out.begin(), out.end(), '\\', '/');

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace varnolith {
 
@@ -12,6 +14,21 @@ namespace varnolith {
 // component without regard to case; "\" and "/" both separate components.
 // An exact match is preferred; otherwise the first match in name order.
 std::optional<std::string> FindPathNoCase(std::string_view path);
+
+// The entries of one directory listed once, for matching many names in it
+// without regard to case: a long program is written as thousands of
+// portions into one destination.
+class DirectoryNames {
+ public:
+  explicit DirectoryNames(const std::string& dir);
+  // The entry named `name` whatever its case, as FindPathNoCase matches the
+  // last component of a path; `name` itself when there is none.
+  std::string Match(const std::string& name) const;
+
+ private:
+  std::unordered_set<std::string> names_;
+  std::unordered_map<std::string, std::string> firstByUpperCase_;
+};
 
 // `path` with every "\" turned into "/".
 std::string NativePath(std::string_view path);
