@@ -42,9 +42,10 @@ void SplitCuttingBorders(DrawingEntities& drawing) {
   // after it.
   const std::size_t last = drawing.EntityTable.size() - 1;
   for (std::size_t r = 1; r < last; ++r) {
-    const std::string layer = drawing.EntityTable[r].Layer.Text();
-    const std::size_t dollar = layer.find('$');
-    if (dollar == npos || !BeginsWithBorder(layer)) continue;
+    const std::string_view view = drawing.EntityTable[r].Layer.View();
+    const std::size_t dollar = view.find('$');
+    if (dollar == npos || !BeginsWithBorder(view)) continue;
+    const std::string layer(view);
     EntityRecord copy = drawing.EntityTable[r];
     copy.Layer.Assign("ROUTE" + layer.substr(dollar + 1));
     drawing.EntityTable[r].Layer.Assign(std::string_view(layer).substr(0, dollar));
@@ -56,8 +57,8 @@ void SplitCuttingBorders(DrawingEntities& drawing) {
 void SpreadSequenceNumbers(DrawingEntities& drawing) {
   for (std::size_t r = 1; r < drawing.EntityTable.size(); ++r) {
     FixedText<114>& field = drawing.EntityTable[r].Layer;
+    if (!HasSequencePrefix(field.View())) continue;
     const std::string layer = field.Text();
-    if (!HasSequencePrefix(layer)) continue;
     const SequenceDigits digits = ReadSequenceDigits(layer);
     if (digits.number == 0) continue;
     field.Assign(layer.substr(0, kPrefixLength) + std::to_string(10 * digits.number + 10) +
@@ -89,9 +90,9 @@ const SectionPrefix* FindSectionPrefix(std::string_view layer) {
 // The copy holds one "$" fewer than the record did, so repeated splitting
 // ends.
 bool SplitFirstSection(DrawingEntities& drawing, std::size_t r) {
+  if (drawing.EntityTable[r].Layer.View().find('$') == npos) return false;
   std::string layer = drawing.EntityTable[r].Layer.Text();
   std::size_t dollar = layer.find('$');
-  if (dollar == npos) return false;
   const SectionPrefix* kind = FindSectionPrefix(layer);
   if (kind == nullptr) return false;
 

@@ -125,18 +125,28 @@ std::string CodeProblem(std::string_view layer, std::string_view code, double va
 void ReplaceTwoLetterCodes(DrawingEntities& drawing, JobModel& job) {
   // A drawing has many entities and few layer names: each distinct name is
   // rewritten once per round, and rounds repeat while any name asks for one.
-  std::unordered_map<std::string, std::size_t> nameIndex;
+  // The names as read, seen through the table, which stays as it is until
+  // the rewritten names are stored.
+  std::unordered_map<std::string_view, std::size_t> nameIndex;
+  std::vector<std::string_view> readNames;
   std::vector<std::string> names;
   std::vector<std::size_t> nameOf(drawing.EntityTable.size());
   // Replacements start at the 6th character, so only a layer beginning
-  // "BORDE" can be a border layer during the rounds.
-  std::vector<std::size_t> borderCandidates;
+  // "BORDE" can be a border layer during the rounds. The names of such
+  // records in record order; a record on the same name as the one before
+  // it would only apply the same codes again.
+  std::vector<std::size_t> borderNames;
   for (std::size_t r = 1; r < drawing.EntityTable.size(); ++r) {
-    std::string name = drawing.EntityTable[r].Layer.Text();
-    if (name.starts_with("BORDE")) borderCandidates.push_back(r);
-    const auto [it, added] = nameIndex.try_emplace(std::move(name), names.size());
-    if (added) names.push_back(it->first);
+    const std::string_view name = drawing.EntityTable[r].Layer.View();
+    const auto [it, added] = nameIndex.try_emplace(name, names.size());
+    if (added) {
+      readNames.push_back(name);
+      names.emplace_back(name);
+    }
     nameOf[r] = it->second;
+    if (name.starts_with("BORDE") && (borderNames.empty() || borderNames.back() != it->second)) {
+      borderNames.push_back(it->second);
+    }
   }
   bool again = true;
   while (again) {
@@ -144,13 +154,15 @@ void ReplaceTwoLetterCodes(DrawingEntities& drawing, JobModel& job) {
     for (std::string& name : names) {
       if (ReplaceCodesOnce(name)) again = true;
     }
-    for (const std::size_t r : borderCandidates) {
-      const std::string& name = names[nameOf[r]];
+    for (const std::size_t index : borderNames) {
+      const std::string& name = names[index];
       if (BeginsWithBorder(name)) ApplyOriginCodes(name, job);
     }
   }
+  std::vector<char> rewritten(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) rewritten[i] = names[i] != readNames[i];
   for (std::size_t r = 1; r < drawing.EntityTable.size(); ++r) {
-    drawing.EntityTable[r].Layer.Assign(names[nameOf[r]]);
+    if (rewritten[nameOf[r]]) drawing.EntityTable[r].Layer.Assign(names[nameOf[r]]);
   }
 }
 
