@@ -161,8 +161,8 @@ const std::string& TenMegabyteNumber() {
   static const std::string text = DrawingBuilder(Panel())
                                       .Group(0, "LINE")
                                       .Group(8, kRoute)
-                                      .Group(10, "1" + Huge(10'000'000, '0'))
-                                      .Group(20, "0." + Huge(10'000'000, '5'))
+                                      .Group(10, "0." + Huge(10'000'000, '5'))
+                                      .Group(20, "7")
                                       .Dxf();
   return text;
 }
