@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -156,4 +157,13 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace varnolith
 
-int main(int argc, char** argv) { return varnolith::Run(argc, argv); }
+int main(int argc, char** argv) {
+  // Jobs catch their own failures; what reaches here is the run itself failing
+  // (out of memory, an unwritable stream).
+  try {
+    return varnolith::Run(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "varnolith-cli: %s\n", error.what());
+    return 1;
+  }
+}

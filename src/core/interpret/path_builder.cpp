@@ -76,7 +76,7 @@ void AppendArc(const LayerCodes& codes, const CurrentEntity& e, JobModel& model,
   const float startAngle = e.Angle50;
   const int first = AppendArcRecords(model);
   PathRecord& a = model.PathTable[static_cast<std::size_t>(first)];
-  PathRecord& b = model.PathTable[static_cast<std::size_t>(first + 1)];
+  PathRecord& b = model.PathTable[static_cast<std::size_t>(first) + 1];
   FillSegment(codes, e, model, operation, true, a);
   a.Kind = -3;
   a.GeomA = e.X1;
