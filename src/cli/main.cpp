@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -163,5 +164,12 @@ int main(int argc, char** argv) {
   // system and being faulted in again page by page.
   mallopt(M_MMAP_THRESHOLD, 256 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  return varnolith::Run(argc, argv);
+  // Jobs catch their own failures; what reaches here is the run itself failing
+  // (out of memory, an unwritable stream).
+  try {
+    return varnolith::Run(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "varnolith-cli: %s\n", error.what());
+    return 1;
+  }
 }

@@ -155,21 +155,16 @@ inline void ChainAndOrderRoutes(JobModel& model) {
         const double d3 = Distance(t[segs[k].first], sPoint);
         const double d4 = Distance(t[segs[k].last], sPoint);
         const double tol = model.PointTolerance;
-        float gap = 360;
+        const double d[4] = {d1, d2, d3, d4};
         int which = 0;
-        if (d1 < tol && d1 < d2 && d1 < d3 && d1 < d4) {
-          which = 1;
-          gap = AngleGap(segs[k].startDir, segs[cur].endDir);
-        } else if (d2 < tol && d2 < d1 && d2 < d3 && d2 < d4) {
-          which = 2;
-          gap = AngleGap(HalfTurn(segs[k].endDir), segs[cur].endDir);
-        } else if (firstTime && d3 < tol && d3 < d1 && d3 < d2 && d3 < d4) {
-          which = 3;
-          gap = AngleGap(segs[k].startDir, HalfTurn(segs[cur].startDir));
-        } else if (firstTime && d4 < tol && d4 < d1 && d4 < d2 && d4 < d3) {
-          which = 4;
-          gap = AngleGap(HalfTurn(segs[k].endDir), HalfTurn(segs[cur].startDir));
+        for (int i = 0; i < (firstTime ? 4 : 2); ++i) {
+          if (d[i] < tol && (which == 0 || d[i] < d[which - 1])) which = i + 1;
         }
+        float gap = 360;
+        if (which == 1) gap = AngleGap(segs[k].startDir, segs[cur].endDir);
+        if (which == 2) gap = AngleGap(HalfTurn(segs[k].endDir), segs[cur].endDir);
+        if (which == 3) gap = AngleGap(segs[k].startDir, HalfTurn(segs[cur].startDir));
+        if (which == 4) gap = AngleGap(HalfTurn(segs[k].endDir), HalfTurn(segs[cur].startDir));
         if (gap < bestGap) {
           bestGap = gap;
           best = static_cast<int>(k);

@@ -530,6 +530,18 @@ INSTANTIATE_TEST_SUITE_P(
                        "G2 X550.000 Y200.000 I25.000 J0.000\n"
                        "G1 X550.000 Y300.000\n"
                        "M2\n"},
+        // The two halves of a circle meet at both ends: still one route.
+        ConversionCase{"CircleOfTwoArcs",
+                       Panel()
+                           .Arc("ROUTE1T3", 300, 200, 30, 0, 180)
+                           .Arc("ROUTE1T3", 300, 200, 30, 180, 360)
+                           .Dxf(),
+                       "G71 X600 Y400 Z19\n"
+                       "G150(VARNOLITH DXF IMPORT)\n"
+                       "G88 T3 X270.000 Y200.000\n"
+                       "G2 X330.000 Y200.000 I30.000 J0.000\n"
+                       "G2 X270.000 Y200.000 I-30.000 J0.000\n"
+                       "M2\n"},
         // ROUTE2 is drawn first and lies nearer the far corner, but ROUTE1
         // (sequence 20 against 30) is cut first.
         ConversionCase{"SequenceBeforeDistance",

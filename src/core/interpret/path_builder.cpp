@@ -103,7 +103,7 @@ void AppendArc(const LayerCodeValues& codes, const CurrentEntity& e, JobModel& m
   const float startAngle = e.Angle50;
   const int first = AppendArcRecords(model);
   PathRecord& a = model.PathTable[static_cast<std::size_t>(first)];
-  PathRecord& b = model.PathTable[static_cast<std::size_t>(first + 1)];
+  PathRecord& b = model.PathTable[static_cast<std::size_t>(first) + 1];
   FillSegment(codes, e, model, operation, true, a);
   a.Kind = -3;
   a.GeomA = e.X1;

@@ -321,8 +321,8 @@ struct Candidate {
 // and, unless it is a polyline, draws the closest-fitting unused segment of
 // its group at either end (at its start only while the head alone forms the
 // route), again and again from the end of the segment drawn last. Among
-// segments with a point strictly nearest and within the tolerance, the
-// smallest turn wins, the first in list order on ties.
+// segments with an end within the tolerance, the smallest turn wins, the
+// first in list order on ties.
 std::vector<ChainLink> ChainSegments(JobModel& model, std::vector<Segment>& segments) {
   std::vector<PathRecord>& table = model.PathTable;
   const double tolerance = model.PointTolerance;
@@ -358,12 +358,11 @@ std::vector<ChainLink> ChainSegments(JobModel& model, std::vector<Segment>& segm
         const PointXY p2 = MakePoint(next.x2, next.y2);
         const std::array<double, 4> d{PointDistance(p1, e), PointDistance(p2, e),
                                       PointDistance(p1, s), PointDistance(p2, s)};
+        // The nearest of the ends in play decides the way, the earlier way on
+        // equal distances: two arcs closing a circle meet at both ends.
         int way = 0;
-        for (int i = 0; i < (headAlone ? 4 : 2) && way == 0; ++i) {
-          if (d[i] < tolerance && d[i] < d[(i + 1) % 4] && d[i] < d[(i + 2) % 4] &&
-              d[i] < d[(i + 3) % 4]) {
-            way = i + 1;
-          }
+        for (int i = 0; i < (headAlone ? 4 : 2); ++i) {
+          if (d[i] < tolerance && (way == 0 || d[i] < d[way - 1])) way = i + 1;
         }
         float gap = 360;
         switch (way) {

@@ -243,7 +243,7 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     AdviseLargePages(lines);
     TranslatePathRecords(model, job.host, format, lines);
     lines.insert(lines.end(), model.GCode3Lines.begin(), model.GCode3Lines.end());
-    lines.push_back("M2");
+    lines.emplace_back("M2");
     const int lineCount = static_cast<int>(lines.size());
 
     const float width = model.Extent.Width[kBorderSlot];
@@ -290,7 +290,7 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
         for (int i = std::max(s, 2); i <= e; ++i)
           portion.push_back(lines[static_cast<std::size_t>(i)]);
         const bool lastPortion = e + 1 >= last;
-        if (lines[static_cast<std::size_t>(e)] != "M2") portion.push_back("M2");
+        if (lines[static_cast<std::size_t>(e)] != "M2") portion.emplace_back("M2");
         const std::string portionName = PortionName(outputName, k);
         job.LastProgramName = portionName;
         if (!WriteProgramFile(job, std::string(TrimBlanks(dir + portionName)), portion, &listed)) {
