@@ -209,6 +209,22 @@ TEST_F(ProgramWriter, LongerProgramIsCutBeforeARouteIntoNumberedPortions) {
   EXPECT_EQ(dir.Read("AL.PNX"), "part.dxf,1,MAT,600,400\r\npart.dxf,1,MAT,600,400\r\n");
 }
 
+// The destination is listed once for all portions; a portion still
+// replaces an earlier program of its name whatever its case.
+TEST_F(ProgramWriter, PortionsReplaceEarlierProgramsWhateverTheirCase) {
+  dir.Write("out/PART2", "old\r\n");
+  dir.Write("out/Part2", "old\r\n");
+  std::vector<int> moves(99, 9);
+  moves.push_back(8);
+  AddRoutes(model, moves);
+  WriteCncProgram(job, model);
+  ASSERT_FALSE(job.JobAborted) << job.report.PendingText();
+  EXPECT_TRUE(dir.Exists("out/part1"));
+  EXPECT_FALSE(dir.Exists("out/part2"));
+  EXPECT_EQ(Lines(dir.Read("out/PART2")).size(), 12u);  // the first name in name order
+  EXPECT_EQ(dir.Read("out/Part2"), "old\r\n");
+}
+
 TEST_F(ProgramWriter, LongNamesGiveUpCharactersForThePortionNumber) {
   job.JobOutputName = "CABINETSIDES";
   std::vector<int> moves(99, 9);
