@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -402,6 +404,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HostileCase>& param) {
       return std::string(param.param.name);
     });
+
+std::string Fixture(std::string_view name) {
+  std::ifstream in(fs::path(VARNOLITH_FIXTURES_DIR) / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Inputs the whole-conversion fuzzer found, each with what it broke.
+struct FuzzFinding {
+  std::string_view fixture;
+  std::string_view failedFile;  // what the failed-files list must name
+};
+
+class FuzzFindings : public ::testing::TestWithParam<FuzzFinding> {};
+
+TEST_P(FuzzFindings, EndWithADefinedOutcome) {
+  const ConversionDirectory dir;
+  const std::string dxf = Fixture(GetParam().fixture);
+  ASSERT_FALSE(dxf.empty());
+  const JobOutcome outcome = ConvertHostile(dir, dxf);
+  EXPECT_TRUE(outcome.aborted) << outcome.report;
+  ASSERT_EQ(outcome.failedFiles.size(), 1u) << outcome.report;
+  EXPECT_TRUE(outcome.failedFiles[0].starts_with(GetParam().failedFile)) << outcome.failedFiles[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FuzzFindings,
+                         ::testing::Values(
+                             // A NAME note longer than a file name may be: the program cannot be
+                             // created, and the job failed without listing its file.
+                             FuzzFinding{"fuzz_name_note_too_long_for_a_file.dxf", "SIDE-L01"}));
 
 // Line ends of any system read alike: the same program from each.
 TEST(HostileLineEnds, CrOnlyAndMixedLineEndsGiveTheSameProgram) {

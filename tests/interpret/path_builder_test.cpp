@@ -237,6 +237,24 @@ TEST(PathBuilder, TagsOnEndPointsReplaceTheLayersCodes) {
   EXPECT_EQ(built.model.PathTable[5].Sequence, 5);
 }
 
+// Of the tags within 0.01 of either end, the one written last gives the
+// codes, wherever they lie around the point.
+TEST(PathBuilder, LastTagWithinTheToleranceWins) {
+  DrawingBuilder d = Bordered();
+  d.Text("NOTES", 0, 500, "VARNOLITH INSTRUCTIONS");
+  d.Text("NOTES", 100.009f, 0, "T3").Text("NOTES", 99.992f, 0.005f, "T4");
+  d.Text("NOTES", 100.011f, 0, "T6").Text("NOTES", 250.005f, 0, "T8");
+  d.Text("NOTES", 199.995f, -0.009f, "T1").Text("NOTES", 300, 0.0101f, "T5");
+  d.Line("ROUTE1T2", 100, 0, 150, 0)
+      .Line("ROUTE1T2", 200, 0, 250, 0)
+      .Line("ROUTE1T2", 300, 0, 350, 0);
+  const Built built = BuildPaths(d.Dxf());
+  ASSERT_EQ(built.model.PathCount, 6);
+  EXPECT_EQ(built.model.PathTable[1].ToolNumber, 4);
+  EXPECT_EQ(built.model.PathTable[3].ToolNumber, 1);
+  EXPECT_EQ(built.model.PathTable[5].ToolNumber, 2);  // just past the tolerance: no tag
+}
+
 TEST(PathBuilder, ExcavationPolylineIsReported) {
   const Built built = BuildPaths(Bordered().Polyline("EXCAV1OZ4", {{0, 0}, {10, 0}}, false).Dxf());
   EXPECT_NE(built.report.find("Explode Polylines for Excavation.\r"), std::string::npos);

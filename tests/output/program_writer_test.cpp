@@ -120,8 +120,20 @@ TEST_F(ProgramWriter, MissingDestinationFailsAndWritesNothing) {
   WriteCncProgram(job, model);
   EXPECT_TRUE(job.JobAborted);
   EXPECT_EQ(job.report.PendingText(), "ERROR: Destination Path Not Found.\r");
+  EXPECT_EQ(job.report.FailedFiles, std::vector<std::string>{"part"});
   EXPECT_FALSE(dir.Exists("AL.PNX"));
   EXPECT_FALSE(dir.Exists("nowhere"));
+}
+
+// A program the system refuses to create (a name past the file-name limit)
+// fails the job and lists it, like any other output failure.
+TEST_F(ProgramWriter, UnwritableProgramIsAFailedFile) {
+  job.JobOutputName = std::string(300, 'P');
+  WriteCncProgram(job, model);
+  EXPECT_TRUE(job.JobAborted);
+  EXPECT_EQ(job.report.FailedFiles, std::vector<std::string>{std::string(300, 'P')});
+  EXPECT_EQ(job.report.PendingText().find("CONVERSION COMPLETED"), std::string::npos);
+  EXPECT_FALSE(dir.Exists("AL.PNX"));
 }
 
 TEST_F(ProgramWriter, OutputDirectoryFromTheJobGovernsTheWrite) {

@@ -151,6 +151,7 @@ bool WriteProgramFile(JobContext& job, const std::string& path,
   if (!DirectoryExists(dir)) {
     job.report.ReportAppend("ERROR: Destination Path Not Found.");
     job.JobAborted = true;
+    job.report.AddFailedFile(job.JobOutputName);
     return false;
   }
   // An existing program is replaced whatever the case of its name.
@@ -186,6 +187,8 @@ bool WriteProgramFile(JobContext& job, const std::string& path,
     fs::remove(temporary, ignored);
     job.report.ReportAppend(Str(ec.value()));
     job.JobAborted = true;
+    // A program that was not written is a failed file like any other.
+    job.report.AddFailedFile(job.JobOutputName);
     return false;
   }
   return true;

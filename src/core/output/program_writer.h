@@ -18,7 +18,8 @@ void WriteCncProgram(JobContext& job, JobModel& model);
 
 // Writes `lines`, each followed by CR LF, to `path` through a temporary
 // file renamed into place, so a failed write leaves an earlier program
-// intact. Control characters inside a line become blanks.
+// intact. Control characters inside a line become blanks. A failed write
+// sets JobAborted with a report line and lists the output name as failed.
 bool WriteProgramFile(JobContext& job, const std::string& path,
                       const std::vector<std::string>& lines);
 // The same, matching the program's name among `listed`, the entries of its
