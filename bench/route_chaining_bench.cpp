@@ -14,22 +14,11 @@
 #include "core/interpret/job_model.h"
 #include "core/interpret/route_chaining.h"
 #include "core/job/job_context.h"
-#include "core/job/job_host.h"
+
+#include "headless_host.h"
 
 namespace varnolith {
 namespace {
-
-class QuietHost : public JobHost {
- public:
-  void AddReportRow(std::string_view) override {}
-  void ClearReport() override {}
-  void SetMeter(int, int) override {}
-  void SetProgressInterval(int) override {}
-  void ShowMessage(std::string_view) override {}
-  void LetEventsRun() override {}
-  const Settings& CurrentSettings() const override { return settings; }
-  Settings settings;
-};
 
 using Segment = std::vector<PathRecord>;
 
@@ -102,7 +91,7 @@ JobModel Drawing(int segments) {
 
 void BM_ChainAndOrderRoutes(benchmark::State& state) {
   const JobModel drawing = Drawing(static_cast<int>(state.range(0)));
-  QuietHost host;
+  HeadlessHost host;
   for (auto _ : state) {
     state.PauseTiming();
     JobModel model = drawing;

@@ -9,22 +9,11 @@
 #include "core/geometry/route_leads.h"
 #include "core/interpret/path_table.h"
 #include "core/job/job_context.h"
-#include "core/job/job_host.h"
+
+#include "headless_host.h"
 
 namespace varnolith {
 namespace {
-
-class QuietHost : public JobHost {
- public:
-  void AddReportRow(std::string_view) override {}
-  void ClearReport() override {}
-  void SetMeter(int, int) override {}
-  void SetProgressInterval(int) override {}
-  void ShowMessage(std::string_view) override {}
-  void LetEventsRun() override {}
-  const Settings& CurrentSettings() const override { return settings; }
-  Settings settings;
-};
 
 PathRecord& Add(JobModel& model, std::int16_t kind, float x, float y) {
   PathRecord& record = model.PathTable[static_cast<std::size_t>(AppendPathRecord(model))];
@@ -97,7 +86,7 @@ JobModel ContourTable(int routes) {
 
 void BM_LeadsForClosedContours(benchmark::State& state) {
   const JobModel original = ContourTable(static_cast<int>(state.range(0)));
-  QuietHost host;
+  HeadlessHost host;
   JobContext job(host);
   JobModel model;
   for (auto _ : state) {

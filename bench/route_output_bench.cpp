@@ -6,22 +6,11 @@
 #include <vector>
 
 #include "core/geometry/route_output.h"
-#include "core/job/job_host.h"
+
+#include "headless_host.h"
 
 namespace varnolith {
 namespace {
-
-class QuietHost : public JobHost {
- public:
-  void AddReportRow(std::string_view) override {}
-  void ClearReport() override {}
-  void SetMeter(int, int) override {}
-  void SetProgressInterval(int) override {}
-  void ShowMessage(std::string_view) override {}
-  void LetEventsRun() override {}
-  const Settings& CurrentSettings() const override { return settings; }
-  Settings settings;
-};
 
 // Routes of eight moves plus a start line, alternately counter-clockwise
 // (tool inside) and clockwise (tool outside), until `motionLines` are written.
@@ -59,7 +48,7 @@ std::vector<std::string> MillionLineProgram(int motionLines) {
 }
 
 void BM_RebuildRouteLines(benchmark::State& state) {
-  QuietHost host;
+  HeadlessHost host;
   host.settings.PrcM = std::string("3");  // not from a literal: GCC 12 -Wrestrict at -O3
   host.settings.TD[3] = std::string("6");
   const std::vector<std::string> program = MillionLineProgram(static_cast<int>(state.range(0)));

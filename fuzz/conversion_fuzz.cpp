@@ -19,23 +19,12 @@
 #include "core/job/conversion_job.h"
 #include "core/job/job_context.h"
 
+#include "headless_host.h"
+
 namespace varnolith {
 namespace {
 
 namespace fs = std::filesystem;
-
-class QuietHost : public JobHost {
- public:
-  void AddReportRow(std::string_view) override {}
-  void ClearReport() override {}
-  void SetMeter(int, int) override {}
-  void SetProgressInterval(int) override {}
-  void ShowMessage(std::string_view) override {}
-  void LetEventsRun() override {}
-  const Settings& CurrentSettings() const override { return settings; }
-
-  Settings settings;
-};
 
 void Require(bool condition, const char* what) {
   if (condition) return;
@@ -127,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(static_cast<bool>(out), "drawing written");
   }
 
-  QuietHost host;
+  HeadlessHost host;
   host.settings = SettingsFor(size, sandbox);
   JobContext job(host);
   job.FirstJobOfBatch = true;
