@@ -84,6 +84,7 @@ struct ConversionState {
   DrawingEntities drawing;
   JobModel model;
   NoteSettings notes;
+  std::vector<ProgramLine> program;
   std::vector<std::string> lines;
 };
 
@@ -137,13 +138,18 @@ bool RunStep(Step step, JobContext& job, ConversionState& state, const std::stri
       break;
     case Step::MotionLines: {
       const auto format = ReadCoordinateFormat(settings, state.model.DrawingInInches);
-      state.lines.assign({"G71", "G150(BENCH)"});
-      TranslatePathRecords(state.model, job.host, *format, state.lines);
-      state.lines.emplace_back("M2");
+      state.program.assign({{"G71"}, {"G150(BENCH)"}});
+      TranslatePathRecords(state.model, job.host, *format, state.program);
+      state.program.push_back({"M2"});
       break;
     }
-    case Step::RouteOutput:
-      return RebuildRouteLines(state.lines, state.model.DrawingInInches, settings, job.host);
+    case Step::RouteOutput: {
+      auto lines = RebuildRouteLines(std::move(state.program), state.model.DrawingInInches,
+                                     settings, job.host);
+      if (!lines) return false;
+      state.lines = std::move(*lines);
+      break;
+    }
     case Step::Write:
       return WriteProgramFile(job, Destination() + "stage", state.lines);
   }

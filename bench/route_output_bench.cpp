@@ -2,7 +2,9 @@
 // rectangles cut with a 6 mm tool, every corner an inside or outside join.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/geometry/route_output.h"
@@ -13,37 +15,43 @@ namespace varnolith {
 namespace {
 
 // Routes of eight moves plus a start line, alternately counter-clockwise
-// (tool inside) and clockwise (tool outside), until `motionLines` are written.
-std::vector<std::string> MillionLineProgram(int motionLines) {
-  std::vector<std::string> lines{"G71 X2000 Y1000 Z18", "G150(BENCH)"};
+// (tool inside) and clockwise (tool outside), until `motionLines` are
+// written; the moves held as numbers, as the motion lines leave them.
+std::vector<ProgramLine> MillionLineProgram(int motionLines) {
+  std::vector<ProgramLine> lines{{"G71 X2000 Y1000 Z18"}, {"G150(BENCH)"}};
   lines.reserve(static_cast<std::size_t>(motionLines) + 3);
   for (int route = 0; static_cast<int>(lines.size()) - 2 + 9 <= motionLines; ++route) {
-    const double x0 = route % 97 * 13.125, y0 = route % 89 * 7.375;
-    auto point = [](double px, double py) {
-      return " X" + std::to_string(px) + " Y" + std::to_string(py);
+    const float x0 = static_cast<float>(route % 97) * 13.125f;
+    const float y0 = static_cast<float>(route % 89) * 7.375f;
+    auto line = [&](float x, float y, float feed = 0) {
+      lines.push_back({{}, 1, feed, x0 + x, y0 + y, 0, 0});
     };
-    lines.push_back("G88 F 2000T3S 18000G41 R6" + point(x0 + 5, y0));
+    auto arc = [&](std::int8_t code, float x, float y, float i, float j) {
+      lines.push_back({{}, code, 0, x0 + x, y0 + y, i, j});
+    };
+    lines.push_back(
+        {"G88 F 2000T3S 18000G41 R6 X" + std::to_string(x0 + 5) + " Y" + std::to_string(y0)});
     if (route % 2 == 0) {
-      lines.push_back("G1F 5000" + point(x0 + 95, y0));
-      lines.push_back("G3" + point(x0 + 100, y0 + 5) + " I0 J5");
-      lines.push_back("G1" + point(x0 + 100, y0 + 45));
-      lines.push_back("G3" + point(x0 + 95, y0 + 50) + " I-5 J0");
-      lines.push_back("G1" + point(x0 + 5, y0 + 50));
-      lines.push_back("G3" + point(x0, y0 + 45) + " I0 J-5");
-      lines.push_back("G1" + point(x0, y0 + 5));
-      lines.push_back("G3" + point(x0 + 5, y0) + " I5 J0");
+      line(95, 0, 5000);
+      arc(3, 100, 5, 0, 5);
+      line(100, 45);
+      arc(3, 95, 50, -5, 0);
+      line(5, 50);
+      arc(3, 0, 45, 0, -5);
+      line(0, 5);
+      arc(3, 5, 0, 5, 0);
     } else {
-      lines.push_back("G1F 5000" + point(x0, y0 + 5));
-      lines.push_back("G1" + point(x0 + 1.25, y0 + 45.5));
-      lines.push_back("G1" + point(x0 + 50.5, y0 + 50));
-      lines.push_back("G2" + point(x0 + 60.5, y0 + 50) + " I5 J0");
-      lines.push_back("G1" + point(x0 + 100, y0 + 40));
-      lines.push_back("G1" + point(x0 + 100, y0 + 2.5));
-      lines.push_back("G1" + point(x0 + 50, y0 - 3.75));
-      lines.push_back("G1" + point(x0 + 5, y0));
+      line(0, 5, 5000);
+      line(1.25f, 45.5f);
+      line(50.5f, 50);
+      arc(2, 60.5f, 50, 5, 0);
+      line(100, 40);
+      line(100, 2.5f);
+      line(50, -3.75f);
+      line(5, 0);
     }
   }
-  lines.push_back("M2");
+  lines.push_back({"M2"});
   return lines;
 }
 
@@ -51,13 +59,13 @@ void BM_RebuildRouteLines(benchmark::State& state) {
   HeadlessHost host;
   host.settings.PrcM = std::string("3");  // not from a literal: GCC 12 -Wrestrict at -O3
   host.settings.TD[3] = std::string("6");
-  const std::vector<std::string> program = MillionLineProgram(static_cast<int>(state.range(0)));
+  const std::vector<ProgramLine> program = MillionLineProgram(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<std::string> lines = program;
+    std::vector<ProgramLine> copy = program;
     state.ResumeTiming();
-    RebuildRouteLines(lines, false, host.settings, host);
-    benchmark::DoNotOptimize(lines.data());
+    auto lines = RebuildRouteLines(std::move(copy), false, host.settings, host);
+    benchmark::DoNotOptimize(lines->data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -129,9 +129,12 @@ void Synthesize(JobModel& model) {
 // The motion lines of the model's table, three decimals.
 Lines MotionLines(JobModel model) {
   RecordingHost host;
-  Lines lines;
-  TranslatePathRecords(model, host, CoordinateFormat(3), lines);
+  std::vector<ProgramLine> program;
+  const CoordinateFormat format(3);
+  TranslatePathRecords(model, host, format, program);
   EXPECT_TRUE(host.messages.empty());
+  Lines lines;
+  for (const ProgramLine& line : program) lines.push_back(LineText(line, format));
   return lines;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_host.h"
@@ -39,9 +40,15 @@ class RebuildRouteLinesTest : public ::testing::Test {
     host.settings.PrcM = "3";
     host.settings.PrcI = "4";
   }
-  Lines Rebuild(Lines lines, bool inches = false) {
-    EXPECT_TRUE(RebuildRouteLines(lines, inches, host.settings, host));
-    return lines;
+  Lines RebuildProgram(std::vector<ProgramLine> program, bool inches = false) {
+    auto lines = RebuildRouteLines(std::move(program), inches, host.settings, host);
+    EXPECT_TRUE(lines);
+    return lines.value_or(Lines{});
+  }
+  Lines Rebuild(const Lines& texts, bool inches = false) {
+    std::vector<ProgramLine> program;
+    for (const std::string& text : texts) program.push_back({text});
+    return RebuildProgram(std::move(program), inches);
   }
   RecordingHost host;
 };
@@ -158,11 +165,27 @@ TEST_F(RebuildRouteLinesTest, ListWithoutEndLineFinishesItsLastRoute) {
             (Lines{"G88 T1 X0.000 Y0.000", "G1 X10.000 Y0.000"}));
 }
 
-TEST_F(RebuildRouteLinesTest, UnusablePrecisionLeavesTheLinesAlone) {
+TEST_F(RebuildRouteLinesTest, MovesHeldAsNumbersReadAsTheirText) {
+  // 10.0004 is written "10" with three decimals and read back as 10, so the
+  // second move repeats the first one's point and is dropped; the arc's
+  // centre offset is read the same way. The move before the route is
+  // written out as text.
+  host.settings.TD[1] = "6";
+  const std::vector<ProgramLine> program{{"G71 X100 Y100"},
+                                         {{}, 1, 0, 5.0f, 5.00049f},
+                                         {"G88 T1 X0 Y0"},
+                                         {{}, 1, 3000, 10, 0},
+                                         {{}, 1, 0, 10.0004f, 0},
+                                         {{}, 3, 0, 10, 10, 0, 5.0004f},
+                                         {"M2"}};
+  EXPECT_EQ(RebuildProgram(program), Rebuild(Lines{"G71 X100 Y100", "G1 X5 Y5", "G88 T1 X0 Y0",
+                                                   "G1F 3000 X10 Y0", "G3 X10 Y10 I0 J5", "M2"}));
+  EXPECT_EQ(RebuildProgram(program)[1], "G1 X5 Y5");
+}
+
+TEST_F(RebuildRouteLinesTest, UnusablePrecisionGivesNoProgram) {
   host.settings.PrcM = "two";
-  Lines lines = kSquare;
-  EXPECT_FALSE(RebuildRouteLines(lines, false, host.settings, host));
-  EXPECT_EQ(lines, kSquare);
+  EXPECT_FALSE(RebuildRouteLines({{"G88 T1 X0 Y0"}, {"M2"}}, false, host.settings, host));
 }
 
 }  // namespace

@@ -38,10 +38,13 @@ std::vector<std::string> Translate(std::vector<PathRecord> records, RecordingHos
   JobModel job;
   job.PathTable.insert(job.PathTable.end(), records.begin(), records.end());
   job.PathCount = static_cast<int>(records.size());
-  std::vector<std::string> lines;
-  TranslatePathRecords(job, host, CoordinateFormat(3), lines);
+  std::vector<ProgramLine> program;
+  const CoordinateFormat format(3);
+  TranslatePathRecords(job, host, format, program);
   EXPECT_EQ(job.PathCount, 0);
   EXPECT_EQ(job.PathTable.size(), 1u);
+  std::vector<std::string> lines;
+  for (const ProgramLine& line : program) lines.push_back(LineText(line, format));
   return lines;
 }
 
@@ -136,8 +139,11 @@ TEST(TranslatePathRecords, CoordinatesUseTheFormat) {
   job.PathTable.push_back(Point(1, 1000.0004f, 0.5f));
   job.PathCount = 2;
   RecordingHost host;
-  std::vector<std::string> lines{"G71 X600 Y400"};
-  TranslatePathRecords(job, host, CoordinateFormat(2), lines);
+  std::vector<ProgramLine> program{{"G71 X600 Y400"}};
+  const CoordinateFormat format(2);
+  TranslatePathRecords(job, host, format, program);
+  Lines lines;
+  for (const ProgramLine& line : program) lines.push_back(LineText(line, format));
   EXPECT_EQ(lines, (Lines{"G71 X600 Y400", "G88  X.12 Y-2.5", "G1 X1000 Y.5"}));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/geometry/angle_arc.h"
 #include "core/geometry/offset_path.h"
@@ -118,15 +119,23 @@ double ReadWordNumber(std::string_view line, char letter) {
   return ParseDrawingNumber(word.substr(0, word.find(letter)));
 }
 
-bool RebuildRouteLines(std::vector<std::string>& programLines, bool drawingInInches,
-                       const Settings& settings, JobHost& host) {
+std::optional<std::vector<std::string>> RebuildRouteLines(std::vector<ProgramLine> program,
+                                                          bool drawingInInches,
+                                                          const Settings& settings, JobHost& host) {
   const auto format = ReadCoordinateFormat(settings, drawingInInches);
-  if (!format) return false;
-  std::vector<std::string> source = std::move(programLines);
-  programLines.clear();
-  programLines.reserve(source.size());
+  if (!format) return std::nullopt;
+  std::vector<std::string> programLines;
+  programLines.reserve(program.size());
   AdviseLargePages(programLines);
   RouteLineWriter writer(format->Decimals(), programLines);
+  // A move's number as the route reads it back from the move's text.
+  struct ReadBack {
+    const CoordinateFormat& format;
+    double operator()(float value) const {
+      return ParseDrawingNumber(FormatCoordinate(value, format));
+    }
+  };
+  NumberTexts<float, ReadBack> numbers(ReadBack{*format});
 
   // The route being gathered: record 0 is its start, the rest its moves.
   std::vector<SegmentRecord> segments;
@@ -143,7 +152,29 @@ bool RebuildRouteLines(std::vector<std::string>& programLines, bool drawingInInc
     for (const RouteLine& line : path) writer.Write(line, tool.text);
   };
 
-  for (std::string& line : source) {
+  for (ProgramLine& programLine : program) {
+    if (programLine.MoveCode != 0) {
+      if (!gathering) {  // a move outside any route keeps its place
+        programLines.push_back(LineText(programLine, *format));
+        continue;
+      }
+      const double x = numbers.Of(programLine.X);
+      const PointXY to{x, numbers.Of(programLine.Y)};
+      if (programLine.MoveCode == 1) {
+        if (to != current) {  // a move that repeats the current point is dropped
+          segments.push_back({1, segments[0].Offset, to.X, to.Y, 0, 0, 0});
+          current = to;
+        }
+        continue;
+      }
+      const double i = numbers.Of(programLine.I);
+      const double j = numbers.Of(programLine.J);
+      segments.push_back({programLine.MoveCode, segments[0].Offset, to.X, to.Y, current.X + i,
+                          current.Y + j, std::sqrt(i * i + j * j)});
+      current = to;
+      continue;
+    }
+    std::string& line = programLine.Text;
     if (IsHeaderOrComment(line)) {
       programLines.push_back(std::move(line));
       continue;
@@ -151,7 +182,7 @@ bool RebuildRouteLines(std::vector<std::string>& programLines, bool drawingInInc
     if (RoundHalfEven(ReadWordNumber(line, 'M')) == 2) {
       finishRoute();
       programLines.push_back(std::move(line));
-      return true;  // nothing after the program's end
+      return programLines;  // nothing after the program's end
     }
     const double g = RoundHalfEven(ReadWordNumber(line, 'G'));
     if (g == 88) {
@@ -163,7 +194,7 @@ bool RebuildRouteLines(std::vector<std::string>& programLines, bool drawingInInc
       gathering = true;
     } else if (gathering && g == 1) {
       const PointXY to{ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')};
-      if (to != current) {  // a move that repeats the current point is dropped
+      if (to != current) {
         segments.push_back({1, segments[0].Offset, to.X, to.Y, 0, 0, 0});
         current = to;
       }
@@ -191,7 +222,7 @@ bool RebuildRouteLines(std::vector<std::string>& programLines, bool drawingInInc
     std::string().swap(line);  // read: its memory serves the lines written next
   }
   finishRoute();
-  return true;
+  return programLines;
 }
 
 }  // namespace varnolith

@@ -4,11 +4,13 @@
 // Every other line is copied in place; reading stops after "M2".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/job/job_host.h"
+#include "core/output/motion_lines.h"
 #include "core/settings/settings.h"
 
 namespace varnolith {
@@ -17,16 +19,17 @@ namespace varnolith {
 // the letter's next occurrence by the drawing number rule; 0 without one.
 double ReadWordNumber(std::string_view line, char letter);
 
-// Rebuilds the routes of `programLines` in place. A route starts at a "G88"
+// The program's lines with its routes rebuilt. A route starts at a "G88"
 // line, whose T word (1 to 8) picks the tool diameter TD[t] in millimetres;
 // its "G1", "G2" and "G3" lines are replaced by the offset path: a route
 // start line "G88 T<tool> X.. Y..", then "G1 X.. Y.." and "G2"/"G3" lines
 // with I and J relative to the previous line's end. Numbers are written with
-// "#####0." and the decimals of PrcI (inch drawings) or PrcM.
+// "#####0." and the decimals of PrcI (inch drawings) or PrcM; moves held as
+// numbers are read as their text with those decimals would give them.
 //
-// Returns false, leaving the lines as they were, when that precision text
-// is not a usable number of decimals.
-bool RebuildRouteLines(std::vector<std::string>& programLines, bool drawingInInches,
-                       const Settings& settings, JobHost& host);
+// Nothing, when that precision text is not a usable number of decimals.
+std::optional<std::vector<std::string>> RebuildRouteLines(std::vector<ProgramLine> program,
+                                                          bool drawingInInches,
+                                                          const Settings& settings, JobHost& host);
 
 }  // namespace varnolith

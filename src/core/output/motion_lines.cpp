@@ -39,34 +39,31 @@ PointXY PointOf(const PathRecord& record) { return {record.X, record.Y}; }
 
 class MotionWriter {
  public:
-  MotionWriter(const CoordinateFormat& format, std::vector<std::string>& lines)
+  MotionWriter(const CoordinateFormat& format, std::vector<ProgramLine>& lines)
       : texts_(CoordinateText{format}), lines_(lines) {}
 
-  std::string Coordinates(float x, float y) { return Pair(" X", x, " Y", y); }
-  std::string CentreOffset(float i, float j) { return Pair(" I", i, " J", j); }
-  // One line from its words, in order.
-  void Add(std::initializer_list<std::string_view> words) {
+  // A route start line from its words, in order, and its point.
+  void Start(std::initializer_list<std::string_view> words, float x, float y) {
     std::string line;
     for (const std::string_view word : words) line += word;
-    lines_.push_back(std::move(line));
+    line += " X";
+    line += texts_.Of(x);
+    line += " Y";
+    line += texts_.Of(y);
+    lines_.push_back(ProgramLine{std::move(line)});
+  }
+  void Line(float feed, float x, float y) { lines_.push_back({{}, 1, feed, x, y, 0, 0}); }
+  void Arc(bool clockwise, float x, float y, float i, float j) {
+    lines_.push_back({{}, static_cast<std::int8_t>(clockwise ? 2 : 3), 0, x, y, i, j});
   }
 
  private:
-  std::string Pair(std::string_view firstLetter, float first, std::string_view secondLetter,
-                   float second) {
-    std::string words(firstLetter);
-    words += texts_.Of(first);
-    words += secondLetter;
-    words += texts_.Of(second);
-    return words;
-  }
-
   struct CoordinateText {
     const CoordinateFormat& format;
     std::string operator()(float value) const { return FormatCoordinate(value, format); }
   };
   NumberTexts<float, CoordinateText> texts_;
-  std::vector<std::string>& lines_;
+  std::vector<ProgramLine>& lines_;
 };
 
 // A polyline vertex or line end after a bulged vertex: the arc from the
@@ -84,17 +81,29 @@ void WriteBulgeArc(const PathRecord& previous, const PathRecord& current, JobHos
   if (!(radius > 0)) return;  // the points coincide: no arc
   if (std::isinf(radius)) {
     // A bulge too small to bend the segment in single precision.
-    out.Add({"G1", out.Coordinates(current.X, current.Y)});
+    out.Line(0, current.X, current.Y);
     return;
   }
   const bool clockwise = bulge < 0;
   const PointXY centre = ArcCentre(p, q, radius, clockwise, host);
-  out.Add(
-      {clockwise ? "G2" : "G3", out.Coordinates(current.X, current.Y),
-       out.CentreOffset(static_cast<float>(centre.X - p.X), static_cast<float>(centre.Y - p.Y))});
+  out.Arc(clockwise, current.X, current.Y, static_cast<float>(centre.X - p.X),
+          static_cast<float>(centre.Y - p.Y));
 }
 
 }  // namespace
+
+std::string LineText(const ProgramLine& line, const CoordinateFormat& format) {
+  if (line.MoveCode == 0) return line.Text;
+  std::string text =
+      line.MoveCode == 1 ? "G1" + FeedWord(line.Feed) : (line.MoveCode == 2 ? "G2" : "G3");
+  text += Word(" X", FormatCoordinate(line.X, format));
+  text += Word(" Y", FormatCoordinate(line.Y, format));
+  if (line.MoveCode != 1) {
+    text += Word(" I", FormatCoordinate(line.I, format));
+    text += Word(" J", FormatCoordinate(line.J, format));
+  }
+  return text;
+}
 
 std::string ToolCode(std::int16_t n) {
   if (n > 200) {
@@ -107,7 +116,7 @@ std::string ToolCode(std::int16_t n) {
 }
 
 void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& format,
-                          std::vector<std::string>& programLines) {
+                          std::vector<ProgramLine>& programLines) {
   std::vector<PathRecord>& table = job.PathTable;
   const int count = job.PathCount;
   // One empty record past the last, so that looking two records ahead stays
@@ -138,11 +147,12 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
           if (current.Mark < 0) {
             const std::string compensation =
                 ReplaceControlCharacters(TrimBlanks(current.Compensation));
-            out.Add({"G88 ", FeedWord(current.FeedFD), toolWord, SpindleWord(current.Spindle),
-                     compensation, out.Coordinates(current.X, current.Y)});
+            out.Start({"G88 ", FeedWord(current.FeedFD), toolWord, SpindleWord(current.Spindle),
+                       compensation},
+                      current.X, current.Y);
           }
         } else if (previous.GeomB == 0) {
-          out.Add({"G1", FeedWord(previous.Feed), out.Coordinates(current.X, current.Y)});
+          out.Line(previous.Feed, current.X, current.Y);
         } else {
           WriteBulgeArc(previous, current, host, out);
         }
@@ -151,12 +161,12 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
         if (i == count) break;  // an arc without its second record
         const PathRecord& second = table[at + 1];
         if (current.Mark < 0) {
-          out.Add({"G88 ", FeedWord(current.FeedFD), toolWord, SpindleWord(second.Spindle),
-                   ReplaceControlCharacters(second.Compensation),
-                   out.Coordinates(current.X, current.Y)});
+          out.Start({"G88 ", FeedWord(current.FeedFD), toolWord, SpindleWord(second.Spindle),
+                     ReplaceControlCharacters(second.Compensation)},
+                    current.X, current.Y);
         }
-        out.Add({second.Mark == 0 ? "G2" : "G3", out.Coordinates(second.X, second.Y),
-                 out.CentreOffset(current.GeomA - current.X, current.GeomB - current.Y)});
+        out.Arc(second.Mark == 0, second.X, second.Y, current.GeomA - current.X,
+                current.GeomB - current.Y);
         ++i;  // the second record goes with the first
         break;
       }

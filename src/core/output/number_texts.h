@@ -1,20 +1,19 @@
 // The texts of the numbers a program met lately, each worked out once: a
 // program's coordinates repeat (every segment starts where the one before
-// it ended), and turning a number into its text is the dearest part of
-// writing a line.
+// it ended), and turning a number into its text (or reading a number back
+// from its text) is the dearest part of writing a line.
 #pragma once
 
 #include <bit>
 #include <cstdint>
-#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace varnolith {
 
-// `format` turns a Number into its text and depends on nothing else, so a
-// value's bits name its text.
+// `format` turns a Number into its text, or anything else worked out from
+// the number alone, so a value's bits name the result.
 template <typename Number, typename Format>
 class NumberTexts {
   static_assert(std::is_floating_point_v<Number>);
@@ -22,16 +21,18 @@ class NumberTexts {
  public:
   explicit NumberTexts(Format format) : format_(std::move(format)) {}
 
+  using Result = std::invoke_result_t<const Format&, Number>;
+
   // Valid until the next call.
-  const std::string& Of(Number value) {
+  const Result& Of(Number value) {
     const auto bits = std::bit_cast<Bits>(value);
     Slot& slot = slots_[static_cast<std::size_t>((bits * kSpread) >> kShift)];
     if (!slot.filled || slot.bits != bits) {
-      slot.text = format_(value);
+      slot.result = format_(value);
       slot.bits = bits;
       slot.filled = true;
     }
-    return slot.text;
+    return slot.result;
   }
 
  private:
@@ -42,7 +43,7 @@ class NumberTexts {
   struct Slot {
     Bits bits = 0;
     bool filled = false;
-    std::string text;
+    Result result{};
   };
 
   Format format_;

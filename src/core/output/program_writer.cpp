@@ -206,13 +206,13 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
       return;
     }
     const CoordinateFormat& format = *readFormat;
-    std::vector<std::string> lines(1);  // line 0, the size line, is filled last
+    std::vector<ProgramLine> program(1);  // line 0, the size line, is filled last
 
     if (IsBlankText(model.Description)) model.Description = "VARNOLITH DXF IMPORT";
     const bool genesis = ContainsNoCase(settings.ProgramDirectory, "GENESIS");
-    lines.push_back("G150(" +
-                    (genesis ? model.Description : model.Description.substr(0, kDescriptionLimit)) +
-                    ")" + VariableList(model));
+    program.push_back(
+        {"G150(" + (genesis ? model.Description : model.Description.substr(0, kDescriptionLimit)) +
+         ")" + VariableList(model)});
 
     // The program's name and directory: a directory in the output name governs both.
     std::string name;
@@ -231,34 +231,41 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
 
     std::string previous = dir + name;
     if (!genesis && FindPathNoCase(dir + "INDICE.PRG")) previous = dir + ProgramTreePath(name);
-    for (std::string& comment : CarriedComments(previous)) lines.push_back(std::move(comment));
+    for (std::string& comment : CarriedComments(previous)) program.push_back({std::move(comment)});
 
     if (model.OffsetX != 0 || model.OffsetY != 0 || model.OffsetZ != 0) {
-      lines.push_back(OffsetLine(model));
+      program.push_back({OffsetLine(model)});
     }
-    lines.insert(lines.end(), model.GCode1Lines.begin(), model.GCode1Lines.end());
+    auto appendTexts = [&program](const std::vector<std::string>& texts) {
+      for (const std::string& text : texts) program.push_back({text});
+    };
+    appendTexts(model.GCode1Lines);
     job.SetMeter(5, 50);
-    lines.insert(lines.end(), model.GCode2Lines.begin(), model.GCode2Lines.end());
+    appendTexts(model.GCode2Lines);
     job.SetMeter(5, 75);
     // A path record gives at most one line.
-    lines.reserve(lines.size() + static_cast<std::size_t>(model.PathCount) +
-                  model.GCode3Lines.size() + 1);
-    AdviseLargePages(lines);
-    TranslatePathRecords(model, job.host, format, lines);
-    lines.insert(lines.end(), model.GCode3Lines.begin(), model.GCode3Lines.end());
-    lines.emplace_back("M2");
-    const int lineCount = static_cast<int>(lines.size());
+    program.reserve(program.size() + static_cast<std::size_t>(model.PathCount) +
+                    model.GCode3Lines.size() + 1);
+    AdviseLargePages(program);
+    TranslatePathRecords(model, job.host, format, program);
+    appendTexts(model.GCode3Lines);
+    program.push_back({"M2"});
+    const int lineCount = static_cast<int>(program.size());
 
     const float width = model.Extent.Width[kBorderSlot];
     const float height = model.Extent.Height[kBorderSlot];
-    lines[0] = std::string(model.DrawingInInches ? "G70" : "G71") + " X" +
+    std::string& sizeLine = program[0].Text;
+    sizeLine = std::string(model.DrawingInInches ? "G70" : "G71") + " X" +
                FormatCoordinate(width, format) + " Y" + FormatCoordinate(height, format);
-    if (model.PartThickness > 0) lines[0] += " Z" + FormatCoordinate(model.PartThickness, format);
+    if (model.PartThickness > 0) sizeLine += " Z" + FormatCoordinate(model.PartThickness, format);
 
-    if (!RebuildRouteLines(lines, model.DrawingInInches, settings, job.host)) {
+    std::optional<std::vector<std::string>> rebuilt =
+        RebuildRouteLines(std::move(program), model.DrawingInInches, settings, job.host);
+    if (!rebuilt) {
       FailOutput(job, "Unable to Process file. Precision is not a number of decimals");
       return;
     }
+    const std::vector<std::string>& lines = *rebuilt;
 
     const std::string outputName = std::string(TrimBlanks(name));
     const int last = static_cast<int>(lines.size()) - 1;
