@@ -61,11 +61,6 @@ double ToolOffset(int tool, const Settings& settings, bool drawingInInches) {
   return -(diameter / 2) / unit;
 }
 
-void AppendWord(std::string& line, std::string_view letter, std::string_view number) {
-  line += letter;
-  line += number;
-}
-
 // Writes route lines with the fixed number pattern; I and J are taken from
 // the last point written, after rounding.
 class RouteLineWriter {
@@ -75,12 +70,8 @@ class RouteLineWriter {
         lines_(lines) {}
 
   void Write(const RouteLine& line, const std::string& toolText) {
-    const std::string x = texts_.Of(line.X);
-    const std::string y = texts_.Of(line.Y);
     const double i = line.CentreX - lastX_;
     const double j = line.CentreY - lastY_;
-    lastX_ = ParseDrawingNumber(x);
-    lastY_ = ParseDrawingNumber(y);
     // Built in one buffer and stored at its own size.
     std::string& text = buffer_;
     text.clear();
@@ -90,20 +81,38 @@ class RouteLineWriter {
     } else {
       text += line.Code == 1 ? "G1" : (line.Code == 2 ? "G2" : "G3");
     }
-    AppendWord(text, " X", x);
-    AppendWord(text, " Y", y);
+    lastX_ = AppendWord(text, " X", line.X);
+    lastY_ = AppendWord(text, " Y", line.Y);
     if (line.Code == 2 || line.Code == 3) {
-      AppendWord(text, " I", texts_.Of(i));
-      AppendWord(text, " J", texts_.Of(j));
+      AppendWord(text, " I", i);
+      AppendWord(text, " J", j);
     }
     lines_.emplace_back(text);
   }
 
  private:
+  // A number's text and the value read back from it.
+  struct NumberWord {
+    std::string text;
+    double value = 0;
+  };
   struct PatternText {
     std::string pattern;
-    std::string operator()(double value) const { return FormatPattern(value, pattern); }
+    NumberWord operator()(double value) const {
+      std::string text = FormatPattern(value, pattern);
+      const double readBack = ParseDrawingNumber(text);
+      return {std::move(text), readBack};
+    }
   };
+
+  // Appends the word and gives the number as written.
+  double AppendWord(std::string& line, std::string_view letter, double number) {
+    const NumberWord& word = texts_.Of(number);
+    line += letter;
+    line += word.text;
+    return word.value;
+  }
+
   NumberTexts<double, PatternText> texts_;
   std::string buffer_;
   std::vector<std::string>& lines_;

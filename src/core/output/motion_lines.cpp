@@ -29,11 +29,42 @@ std::string SpindleWord(std::int32_t spindle) {
 }
 
 // The tool word outlives the record that set it: a parameter record's "R54="
-// stays until a tool number replaces it.
-void UpdateToolWord(const PathRecord& record, std::string& toolWord) {
-  if (record.DValue != 0) toolWord = Word("R54=", Str(record.DValue));
-  if (record.ToolNumber != 0) toolWord = Word("T", TrimBlanks(ToolCode(record.ToolNumber)));
-}
+// stays until a tool number replaces it. Only route start lines write it, so
+// its text is made when one needs it.
+class ToolWord {
+ public:
+  void Update(const PathRecord& record) {
+    if (record.DValue != 0) source_ = {false, record.DValue, 0};
+    if (record.ToolNumber != 0) source_ = {true, 0, record.ToolNumber};
+  }
+  const std::string& Text() {
+    if (!(source_ == written_)) {
+      written_ = source_;
+      if (!source_.set) {
+        text_.clear();
+      } else if (source_.isTool) {
+        text_ = Word("T", TrimBlanks(ToolCode(source_.tool)));
+      } else {
+        text_ = Word("R54=", Str(source_.dValue));
+      }
+    }
+    return text_;
+  }
+
+ private:
+  struct Source {
+    bool set = false;
+    bool isTool = false;
+    float dValue = 0;
+    std::int16_t tool = 0;
+    Source() = default;
+    Source(bool toolNumber, float d, std::int16_t t)
+        : set(true), isTool(toolNumber), dValue(d), tool(t) {}
+    bool operator==(const Source&) const = default;
+  };
+  Source source_, written_;
+  std::string text_;
+};
 
 PointXY PointOf(const PathRecord& record) { return {record.X, record.Y}; }
 
@@ -125,7 +156,7 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
   table.resize(static_cast<std::size_t>(count) + 2);
   table[static_cast<std::size_t>(count) + 1] = PathRecord{};
   MotionWriter out(format, programLines);
-  std::string toolWord;
+  ToolWord toolWord;
 
   for (int i = 1; i <= count; ++i) {
     const auto at = static_cast<std::size_t>(i);
@@ -137,7 +168,7 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
       current.Mark = table[at + 1].Mark = 0;
       table[at + 2].Mark = -1;
     }
-    UpdateToolWord(current, toolWord);
+    toolWord.Update(current);
     const PathRecord& previous = table[at - 1];
 
     switch (std::abs(current.Kind)) {
@@ -147,8 +178,8 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
           if (current.Mark < 0) {
             const std::string compensation =
                 ReplaceControlCharacters(TrimBlanks(current.Compensation));
-            out.Start({"G88 ", FeedWord(current.FeedFD), toolWord, SpindleWord(current.Spindle),
-                       compensation},
+            out.Start({"G88 ", FeedWord(current.FeedFD), toolWord.Text(),
+                       SpindleWord(current.Spindle), compensation},
                       current.X, current.Y);
           }
         } else if (previous.GeomB == 0) {
@@ -161,7 +192,7 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
         if (i == count) break;  // an arc without its second record
         const PathRecord& second = table[at + 1];
         if (current.Mark < 0) {
-          out.Start({"G88 ", FeedWord(current.FeedFD), toolWord, SpindleWord(second.Spindle),
+          out.Start({"G88 ", FeedWord(current.FeedFD), toolWord.Text(), SpindleWord(second.Spindle),
                      ReplaceControlCharacters(second.Compensation)},
                     current.X, current.Y);
         }
