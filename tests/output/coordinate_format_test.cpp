@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "core/job/number_text.h"
 
 namespace varnolith {
 namespace {
@@ -28,6 +35,33 @@ INSTANTIATE_TEST_SUITE_P(
                       CoordinateCase{1.0004998f, 3, "1.001"},
                       CoordinateCase{16777216.0f, 3, "1.677722E+07"},
                       CoordinateCase{600, 2, "600"}));
+
+// The shortest text of the rounded single, worked out the long way: every
+// coordinate must read exactly as this, whichever way it is written.
+TEST(FormatCoordinate, IsTheShortestTextOfTheRoundedSingle) {
+  std::mt19937 random(20261213);
+  std::vector<float> values;
+  // Millimetre-like values around the edges where the text changes form:
+  // 0.001, the seven-digit limit and where singles get coarser than 0.001.
+  for (const double edge : {0.0, 0.001, 0.1, 1.0, 838.8608, 8388.608, 9999.999, 83886.08,
+                            99999.99, 838860.8, 999999.9, 8388608.0, 9999999.0}) {
+    for (int step = -300; step <= 300; ++step) {
+      values.push_back(static_cast<float>(edge + step * 0.0001));
+      values.push_back(std::nextafter(static_cast<float>(edge), 0.0f) * (step < 0 ? -1 : 1));
+    }
+  }
+  for (int i = 0; i < 40000; ++i) {
+    values.push_back(static_cast<float>(static_cast<int>(random() % 20000000) - 10000000) / 1000);
+    values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
+  }
+  for (int decimals = 0; decimals <= 6; ++decimals) {
+    const CoordinateFormat format(decimals);
+    for (const float value : values) {
+      ASSERT_EQ(FormatCoordinate(value, format), ShortestText(RoundToPrecision(value, format)))
+          << value << " with " << decimals << " decimals";
+    }
+  }
+}
 
 TEST(RoundToPrecision, ReturnsTheRoundedSingle) {
   EXPECT_EQ(RoundToPrecision(12.34567f, CoordinateFormat(3)), 12.346f);
