@@ -43,8 +43,8 @@ TEST(FormatCoordinate, IsTheShortestTextOfTheRoundedSingle) {
   std::vector<float> values;
   // Millimetre-like values around the edges where the text changes form:
   // 0.001, the seven-digit limit and where singles get coarser than 0.001.
-  for (const double edge : {0.0, 0.001, 0.1, 1.0, 838.8608, 8388.608, 9999.999, 83886.08,
-                            99999.99, 838860.8, 999999.9, 8388608.0, 9999999.0}) {
+  for (const double edge : {0.0, 0.001, 0.1, 1.0, 838.8608, 8388.608, 9999.999, 83886.08, 99999.99,
+                            838860.8, 999999.9, 8388608.0, 9999999.0}) {
     for (int step = -300; step <= 300; ++step) {
       values.push_back(static_cast<float>(edge + step * 0.0001));
       values.push_back(std::nextafter(static_cast<float>(edge), 0.0f) * (step < 0 ? -1 : 1));

@@ -1,5 +1,6 @@
 #include "core/geometry/offset_path.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -81,13 +82,21 @@ class RouteOffsetter {
       : o_(o), absO_(std::fabs(o)), sigma_(SideSign(o)), path_(path) {}
 
   // N(q, direction): |o| to the left of the direction for o < 0, right for o > 0.
-  PointXY Shifted(PointXY q, double direction) const {
-    const double side = direction + sigma_ * Pi / 2;
-    return {q.X + absO_ * std::sin(side), q.Y - absO_ * std::cos(side)};
+  PointXY Shifted(PointXY q, double direction) {
+    const PointXY n = Normal(direction);
+    return {q.X + absO_ * n.X, q.Y + absO_ * n.Y};
   }
-  PointXY Normal(double direction) const {
+  // The unit normal towards the offset side. A direction is asked for at
+  // both ends of its move and at each join, so the last two are kept.
+  PointXY Normal(double direction) {
+    for (const KnownNormal& known : normals_) {
+      if (known.direction == direction && known.set) return known.normal;
+    }
     const double side = direction + sigma_ * Pi / 2;
-    return {std::sin(side), -std::cos(side)};
+    KnownNormal& slot = normals_[nextNormal_];
+    nextNormal_ ^= 1;
+    slot = {true, direction, {std::sin(side), -std::cos(side)}};
+    return slot.normal;
   }
 
   void Start(PointXY at) {
@@ -117,7 +126,7 @@ class RouteOffsetter {
 
   // Two shifted lines of one corner point: the miter point, well conditioned
   // for small turns. Nothing for lines in opposite directions.
-  std::optional<PointXY> MiterPoint(PointXY corner, double q, double r) const {
+  std::optional<PointXY> MiterPoint(PointXY corner, double q, double r) {
     const PointXY n1 = Normal(q), n2 = Normal(r);
     const double denominator = 1 + n1.X * n2.X + n1.Y * n2.Y;
     if (denominator <= 1e-12) return std::nullopt;
@@ -184,10 +193,18 @@ class RouteOffsetter {
   }
 
  private:
+  struct KnownNormal {
+    bool set = false;
+    double direction = 0;
+    PointXY normal;
+  };
+
   double o_, absO_;
   int sigma_;
   std::vector<RouteLine>& path_;
   bool started_ = false;
+  std::array<KnownNormal, 2> normals_{};
+  std::size_t nextNormal_ = 0;
 };
 
 // True when the side of the turn, read to three decimals, is negative. Whole

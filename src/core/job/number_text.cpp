@@ -130,8 +130,8 @@ DecimalDigits SignificantDigits(Float value) {
 template <typename Float>
 DecimalDigits RoundedDigits(Float value, int decimals) {
   constexpr double textError = std::is_same_v<Float, float> ? 1e-6 : 1e-14;
-  constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   if (decimals >= 0 && decimals < 16) {
     const double scaled = std::fabs(static_cast<double>(value)) * powers[decimals];
     const double whole = std::floor(scaled);
@@ -175,15 +175,23 @@ std::string FormatPatternOf(Float value, std::string_view pattern) {
     const int index = d.exponent - 1 - power;
     return index >= 0 && index < d.count ? d.digits[index] : '0';
   };
-  std::string out;
-  if (d.negative && d.count > 0) out.push_back('-');
+  const bool minus = d.negative && d.count > 0;
   const int intDigits = std::max(d.exponent, minIntDigits);
-  for (int p = intDigits - 1; p >= 0; --p) out.push_back(digitAt(p));
+  int shown = 0;  // decimals written
   if (point != std::string_view::npos) {
-    out.push_back('.');
-    int shown = decimals;
+    shown = decimals;
     while (shown > minDecimals && digitAt(-shown) == '0') --shown;
-    for (int p = 1; p <= shown; ++p) out.push_back(digitAt(-p));
+  }
+  // Sized once and filled in place: this runs for every number written.
+  std::string out(static_cast<std::size_t>((minus ? 1 : 0) + std::max(intDigits, 0) +
+                                           (point != std::string_view::npos ? 1 + shown : 0)),
+                  '0');
+  char* o = out.data();
+  if (minus) *o++ = '-';
+  for (int p = intDigits - 1; p >= 0; --p) *o++ = digitAt(p);
+  if (point != std::string_view::npos) {
+    *o++ = '.';
+    for (int p = 1; p <= shown; ++p) *o++ = digitAt(-p);
   }
   return out;
 }
