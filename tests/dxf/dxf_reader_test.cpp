@@ -685,8 +685,20 @@ TEST_F(DxfReader, OlderDrawingWithPanelSolid) {
 // The line source hands out the same lines whatever its block size, so a
 // line end split across two blocks reads as one.
 TEST(DxfLineSource, LinesIndependentOfBlockSize) {
-  const std::string text = "0\r\nLINE\r\r\n\n8\rA B\n\r\n\r\rlast";
-  const std::vector<std::string> expected = {"0", "LINE", "", "", "8", "A B", "", "", "", "last"};
+  const std::string text =
+      "0\r\nLINE\r\r\n\n8\rA B\n\r\n\r\r0123456789ABCDEF\n\xE9\x8A\x8D long layer name\rlast";
+  const std::vector<std::string> expected = {"0",
+                                             "LINE",
+                                             "",
+                                             "",
+                                             "8",
+                                             "A B",
+                                             "",
+                                             "",
+                                             "",
+                                             "0123456789ABCDEF",
+                                             "\xE9\x8A\x8D long layer name",
+                                             "last"};
   const std::string path = TempPath();
   WriteFile(path, text);
   for (std::size_t block = 1; block <= text.size() + 1; ++block) {

@@ -26,9 +26,8 @@ bool DxfLineSource::NextLineAcrossBlocks(std::string_view& line) {
   if (file_ == nullptr) return false;
   for (;;) {
     const char* const data = buffer_.data();
-    const char* p = data + scan_;
     const char* const end = data + end_;
-    while (p < end && *p != '\n' && *p != '\r') ++p;
+    const char* const p = FindLineEnd(data + scan_, end);
     if (p < end) {
       // A CR that ends the data read so far may be the first half of CR LF.
       if (*p == '\r' && p + 1 == end && !eof_) {

@@ -3,13 +3,35 @@
 // from any system read alike; the end of the file ends the last line.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace varnolith {
+
+// The first LF or CR in [p, end), or end. Eight characters are looked at
+// together: a DXF file is mostly very short lines.
+inline const char* FindLineEnd(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    for (; end - p >= 8; p += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const std::uint64_t lf = word ^ (kOnes * '\n');
+      const std::uint64_t cr = word ^ (kOnes * '\r');
+      // The lowest flagged byte is always a true match.
+      const std::uint64_t found = (((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs;
+      if (found != 0) return p + std::countr_zero(found) / 8;
+    }
+  }
+  while (p < end && *p != '\n' && *p != '\r') ++p;
+  return p;
+}
 
 class DxfLineSource {
  public:
@@ -26,17 +48,16 @@ class DxfLineSource {
   bool NextLine(std::string_view& line) {
     // Most lines lie wholly inside the block already read.
     const char* const data = buffer_.data();
-    for (const char* p = data + scan_; p < data + end_; ++p) {
-      if (*p == '\n' || (*p == '\r' && p + 1 < data + end_)) {
-        std::size_t next = static_cast<std::size_t>(p - data) + 1;
-        if (*p == '\r' && data[next] == '\n') ++next;
-        line = std::string_view(data + begin_, static_cast<std::size_t>(p - data) - begin_);
-        consumed_ += next - begin_;
-        begin_ = scan_ = next;
-        ++lineNumber_;
-        return true;
-      }
-      if (*p == '\r') break;
+    const char* const end = data + end_;
+    const char* const p = FindLineEnd(data + scan_, end);
+    if (p < end && (*p == '\n' || p + 1 < end)) {
+      std::size_t next = static_cast<std::size_t>(p - data) + 1;
+      if (*p == '\r' && data[next] == '\n') ++next;
+      line = std::string_view(data + begin_, static_cast<std::size_t>(p - data) - begin_);
+      consumed_ += next - begin_;
+      begin_ = scan_ = next;
+      ++lineNumber_;
+      return true;
     }
     return NextLineAcrossBlocks(line);
   }
