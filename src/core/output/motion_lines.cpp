@@ -205,7 +205,8 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
         break;  // reserved slots and tapered heads write nothing
     }
   }
-  table.resize(1);
+  // The table's memory goes now: route output is the next to need memory.
+  std::vector<PathRecord>(table.begin(), table.begin() + 1).swap(table);
   job.PathCount = 0;
 }
 
