@@ -204,7 +204,7 @@ class EndPointGrid {
         joins_(tolerance > 0) {
     if (!joins_) return;
     std::size_t buckets = 16;
-    while (4 * buckets < segments.size()) buckets *= 2;
+    while (buckets < 2 * segments.size()) buckets *= 2;  // about one cell a bucket
     mask_ = buckets - 1;
     buckets_.assign(buckets, {});
     ForEachEnd(segments, [this](std::size_t bucket, const End&) { ++buckets_[bucket].size; });
