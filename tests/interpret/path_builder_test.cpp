@@ -292,6 +292,7 @@ TEST(PathBuilder, EntitiesThatAreNeverCutAreNamedOnce) {
   ConversionDirectory dir;
   DrawingBuilder d = Bordered();
   d.Group(0, "CIRCLE").Group(8, "ROUTE1").Number(10, 50).Number(20, 50).Number(40, 10);
+  d.Group(0, "CIRCLE").Group(8, "ROUTE1").Number(10, 20).Number(20, 50).Number(40, 10);
   d.Group(0, "SPLINE").Group(8, "ROUTE1").Number(10, 0).Number(20, 0);
   d.Group(0, "CIRCLE").Group(8, "ROUTE1").Number(10, 80).Number(20, 50).Number(40, 10);
   d.Group(0, "CIRCLE").Group(8, "DIMENSIONS").Number(10, 80).Number(20, 50).Number(40, 10);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -16,6 +18,10 @@ namespace {
 // Where no value fits a 16-bit field the job stops rather than wrap.
 bool CheckCodes(JobContext& job, const LayerCodeValues& codes, std::string_view layer,
                 int sequence) {
+  if (codes.RangeProblem.empty() && sequence >= std::numeric_limits<std::int16_t>::min() &&
+      sequence <= std::numeric_limits<std::int16_t>::max()) {
+    return true;  // as nearly always: no report line to build
+  }
   std::string problem = codes.RangeProblem;
   if (problem.empty()) problem = Int16CodeProblem(layer, "sequence number", sequence);
   if (problem.empty()) return true;
@@ -346,6 +352,7 @@ void ReportUncutEntities(JobContext& job, const DrawingEntities& drawing, const 
   std::vector<std::string> uncut;
   std::string_view lastLayer;
   bool lastRouting = false;
+  const FixedText<10>* lastType = nullptr;
   for (int n = 1; n <= drawing.UpperBound(); ++n) {
     const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(n)];
     // Records of one layer mostly follow one another.
@@ -354,6 +361,9 @@ void ReportUncutEntities(JobContext& job, const DrawingEntities& drawing, const 
       lastRouting = routingLayers.contains(lastLayer);
     }
     if (!lastRouting) continue;
+    // The type of the record looked at last is settled already.
+    if (lastType != nullptr && record.EntityType == *lastType) continue;
+    lastType = &record.EntityType;
     std::string type = CompactType(record);
     if (type.empty() || type == "LINE" || type == "ARC" || type == "POLYLINE" || type == "VERTEX" ||
         type == "SEQEND" || type.find("TEXT") != std::string::npos) {
