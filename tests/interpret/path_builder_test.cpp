@@ -222,6 +222,14 @@ TEST(PathBuilder, TaperedPolylineAndSingleVertex) {
   EXPECT_EQ(built.model.PathTable[1].GeomB, 0);
 }
 
+// The lone vertex takes the slot an arc keeps spare and must give it back
+// empty: nothing may be left there once building ends.
+TEST(PathBuilder, SingleVertexAfterAnArcLeavesNoRecord) {
+  DrawingBuilder d = Bordered();
+  d.Arc("ROUTE1", 50, 50, 10, 0, 90).Polyline("ROUTE1", {{5, 5}}, false);
+  EXPECT_EQ(Kinds(BuildPaths(d.Dxf()).model), (std::vector<std::int16_t>{-3, 3}));
+}
+
 TEST(PathBuilder, TagsOnEndPointsReplaceTheLayersCodes) {
   DrawingBuilder d = Bordered();
   d.Text("NOTES", 0, 500, "VARNOLITH INSTRUCTIONS").Text("NOTES", 0, 490, "OP 3=T9");
@@ -284,6 +292,7 @@ TEST(PathBuilder, EntitiesThatAreNeverCutAreNamedOnce) {
   ConversionDirectory dir;
   DrawingBuilder d = Bordered();
   d.Group(0, "CIRCLE").Group(8, "ROUTE1").Number(10, 50).Number(20, 50).Number(40, 10);
+  d.Group(0, "CIRCLE").Group(8, "ROUTE1").Number(10, 20).Number(20, 50).Number(40, 10);
   d.Group(0, "SPLINE").Group(8, "ROUTE1").Number(10, 0).Number(20, 0);
   d.Group(0, "CIRCLE").Group(8, "ROUTE1").Number(10, 80).Number(20, 50).Number(40, 10);
   d.Group(0, "CIRCLE").Group(8, "DIMENSIONS").Number(10, 80).Number(20, 50).Number(40, 10);

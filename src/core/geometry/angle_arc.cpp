@@ -80,15 +80,9 @@ double ArcSinRadians(double x) {
   return std::atan(x / std::sqrt(1 - x * x));
 }
 
-double PointDistance(PointXY p, PointXY q) {
-  return std::sqrt((p.X - q.X) * (p.X - q.X) + (p.Y - q.Y) * (p.Y - q.Y));
-}
-
 double RoundedDistance(PointXY p, PointXY q) {
   return ParseDrawingNumber(FormatPattern(PointDistance(p, q), "######.000"));
 }
-
-PointXY MakePoint(double x, double y) { return {x, y}; }
 
 std::int16_t SideSign(double value) { return value >= 0 ? 1 : -1; }
 

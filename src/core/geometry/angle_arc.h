@@ -7,6 +7,7 @@
 // precision (results stored single) on the output side, in [0, 2·Pi).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <string_view>
@@ -46,10 +47,13 @@ double ArcCosDegrees(double x);
 double ArcCosRadians(double x);
 // Arc sine in radians; beyond ±1 the result is x · Pi / 2.
 double ArcSinRadians(double x);
-double PointDistance(PointXY p, PointXY q);
+// Inline: the nearest-point searches measure millions of distances.
+inline double PointDistance(PointXY p, PointXY q) {
+  return std::sqrt((p.X - q.X) * (p.X - q.X) + (p.Y - q.Y) * (p.Y - q.Y));
+}
 // The distance rounded to three decimals through the pattern "######.000".
 double RoundedDistance(PointXY p, PointXY q);
-PointXY MakePoint(double x, double y);
+inline PointXY MakePoint(double x, double y) { return {x, y}; }
 // +1 for zero and above, -1 below.
 std::int16_t SideSign(double value);
 template <typename Number>

@@ -153,8 +153,11 @@ void EntityLoader::Load(JobContext& job, DrawingEntities& drawing, JobModel& mod
     e.Thickness = 0;
   }
 
-  const int sequence = LayerSequence(e.Layer);
-  if (sequence != 0) e.Sequence = sequence;
+  if (e.Layer != sequenceLayer_) {
+    sequenceLayer_.assign(e.Layer);
+    layerSequence_ = LayerSequence(e.Layer);
+  }
+  if (layerSequence_ != 0) e.Sequence = layerSequence_;
 
   if (e.Layer == OperationLayer && e.Value40 == e.Value41) {
     if (model.TagCount > 0 && TagMatching) {

@@ -48,6 +48,10 @@ struct EntityLoader {
   std::unordered_map<std::uint64_t, std::vector<int>> tagCells_;
   const JobModel* indexedModel_ = nullptr;
   int indexedTagCount_ = -1;
+  // The sequence number of the layer read last: entities of one layer
+  // mostly follow one another.
+  std::string sequenceLayer_;
+  int layerSequence_ = 0;
 };
 
 // The compacted entity type of a record, NULs read as blanks ("POLYLINE").

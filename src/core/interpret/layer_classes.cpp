@@ -55,14 +55,17 @@ void SplitCuttingBorders(DrawingEntities& drawing) {
 
 // Gaps of ten leave room for the sections of composite layers.
 void SpreadSequenceNumbers(DrawingEntities& drawing) {
+  std::string spread;  // reused: most records carry a sequence number
   for (std::size_t r = 1; r < drawing.EntityTable.size(); ++r) {
     FixedText<114>& field = drawing.EntityTable[r].Layer;
-    if (!HasSequencePrefix(field.View())) continue;
-    const std::string layer = field.Text();
+    const std::string_view layer = field.View();
+    if (!HasSequencePrefix(layer)) continue;
     const SequenceDigits digits = ReadSequenceDigits(layer);
     if (digits.number == 0) continue;
-    field.Assign(layer.substr(0, kPrefixLength) + std::to_string(10 * digits.number + 10) +
-                 layer.substr(kPrefixLength + digits.length));
+    spread.assign(layer.substr(0, kPrefixLength));
+    spread += std::to_string(10 * digits.number + 10);
+    spread += layer.substr(kPrefixLength + digits.length);
+    field.Assign(spread);
   }
 }
 

@@ -138,6 +138,12 @@ void ReplaceTwoLetterCodes(DrawingEntities& drawing, JobModel& job) {
   std::vector<std::size_t> borderNames;
   for (std::size_t r = 1; r < drawing.EntityTable.size(); ++r) {
     const std::string_view name = drawing.EntityTable[r].Layer.View();
+    // Records of one layer mostly follow one another: a comparison is
+    // cheaper than hashing the name again.
+    if (r > 1 && name == readNames[nameOf[r - 1]]) {
+      nameOf[r] = nameOf[r - 1];
+      continue;
+    }
     const auto [it, added] = nameIndex.try_emplace(name, names.size());
     if (added) {
       readNames.push_back(name);

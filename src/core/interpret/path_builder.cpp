@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -16,6 +18,10 @@ namespace {
 // Where no value fits a 16-bit field the job stops rather than wrap.
 bool CheckCodes(JobContext& job, const LayerCodeValues& codes, std::string_view layer,
                 int sequence) {
+  if (codes.RangeProblem.empty() && sequence >= std::numeric_limits<std::int16_t>::min() &&
+      sequence <= std::numeric_limits<std::int16_t>::max()) {
+    return true;  // as nearly always: no report line to build
+  }
   std::string problem = codes.RangeProblem;
   if (problem.empty()) problem = Int16CodeProblem(layer, "sequence number", sequence);
   if (problem.empty()) return true;
@@ -170,7 +176,17 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
     job.report.ReportAppend("Explode Polylines for Excavation.");
   }
 
-  std::vector<PathRecord> records;
+  // The vertices go straight into the table and are taken out again if
+  // they form no path or the job is given up.
+  const std::size_t tableSize = model.PathTable.size();
+  const int firstRecord = model.PathCount + 1;
+  const auto discard = [&model, tableSize, firstRecord] {
+    model.PathCount = firstRecord - 1;
+    model.PathTable.resize(tableSize);
+    if (static_cast<std::size_t>(firstRecord) < tableSize) {
+      model.PathTable[static_cast<std::size_t>(firstRecord)] = PathRecord{};  // a spare slot
+    }
+  };
   int sequence = 0;
   std::int16_t tool = 0;
   std::string toolList;
@@ -195,9 +211,12 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
     loader.TagMatching = !tapered;
     loader.Load(job, drawing, model, n, v);
     const LayerCodeValues& codes = CodesOf(layer, model.CodeOverride);
-    if (!CheckCodes(job, codes, layer, v.Sequence)) return false;
+    if (!CheckCodes(job, codes, layer, v.Sequence)) {
+      discard();
+      return false;
+    }
     if (v.Sequence != 0) sequence = v.Sequence;
-    const bool first = records.empty();
+    const bool first = model.PathCount < firstRecord;
     if (first) {
       tool = static_cast<std::int16_t>(codes.Tool);
       toolList = codes.ToolList;
@@ -207,10 +226,9 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
       compensation = codes.Compensation;
       tapered = tapered || v.Value40 != v.Value41;
     }
-    PathRecord r;
-    CurrentEntity forFill = v;
-    forFill.Sequence = sequence;
-    FillCommon(codes, forFill, model, operation, r);
+    PathRecord& r = model.PathTable[static_cast<std::size_t>(AppendPathRecord(model))];
+    v.Sequence = sequence;  // the polyline's so far; the next Load reads it afresh
+    FillCommon(codes, v, model, operation, r);
     r.Kind = followingKind;
     r.X = v.X1;
     r.Y = v.Y1;
@@ -236,24 +254,25 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
         followingKind = 4;
       }
     }
-    records.push_back(std::move(r));
   }
   // A single vertex is no path; a closed polyline returns to its first vertex.
-  if (records.size() < 2) return true;
+  if (model.PathCount - firstRecord + 1 < 2) {
+    discard();
+    return true;
+  }
   if (closed) {
-    PathRecord closing;
+    const PathRecord& front = model.PathTable[static_cast<std::size_t>(firstRecord)];
+    const float x = front.X;
+    const float y = front.Y;
+    PathRecord& closing = model.PathTable[static_cast<std::size_t>(AppendPathRecord(model))];
     closing.OpNumber = static_cast<std::int16_t>(operation - 3);
-    closing.X = records.front().X;
-    closing.Y = records.front().Y;
+    closing.X = x;
+    closing.Y = y;
     closing.Depth = depth;
     closing.Kind = followingKind;
     closing.Compensation = compensation;
     closing.GeomA = firstGeomA;
     closing.GeomB = firstGeomB;
-    records.push_back(std::move(closing));
-  }
-  for (PathRecord& r : records) {
-    model.PathTable[static_cast<std::size_t>(AppendPathRecord(model))] = std::move(r);
   }
   return true;
 }
@@ -307,8 +326,17 @@ const std::vector<int>& PathBuilder::RecordsOnLayer(const DrawingEntities& drawi
                                                     std::string_view layer) {
   if (indexedTable_ != drawing.EntityTable.data() || indexedSize_ != drawing.EntityTable.size()) {
     recordsOfLayer_.clear();
+    std::string_view runLayer;
+    std::vector<int>* run = nullptr;
     for (int n = 1; n <= drawing.UpperBound(); ++n) {
-      recordsOfLayer_[drawing.EntityTable[static_cast<std::size_t>(n)].Layer.View()].push_back(n);
+      // Records of one layer mostly follow one another: the layer is looked
+      // up once per run.
+      const std::string_view name = drawing.EntityTable[static_cast<std::size_t>(n)].Layer.View();
+      if (run == nullptr || name != runLayer) {
+        runLayer = name;
+        run = &recordsOfLayer_[name];
+      }
+      run->push_back(n);
     }
     indexedTable_ = drawing.EntityTable.data();
     indexedSize_ = drawing.EntityTable.size();
@@ -322,9 +350,20 @@ void ReportUncutEntities(JobContext& job, const DrawingEntities& drawing, const 
   const std::unordered_set<std::string_view> routingLayers(model.OperationList.begin() + 4,
                                                            model.OperationList.end());
   std::vector<std::string> uncut;
+  std::string_view lastLayer;
+  bool lastRouting = false;
+  const FixedText<10>* lastType = nullptr;
   for (int n = 1; n <= drawing.UpperBound(); ++n) {
     const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(n)];
-    if (!routingLayers.contains(record.Layer.View())) continue;
+    // Records of one layer mostly follow one another.
+    if (n == 1 || record.Layer.View() != lastLayer) {
+      lastLayer = record.Layer.View();
+      lastRouting = routingLayers.contains(lastLayer);
+    }
+    if (!lastRouting) continue;
+    // The type of the record looked at last is settled already.
+    if (lastType != nullptr && record.EntityType == *lastType) continue;
+    lastType = &record.EntityType;
     std::string type = CompactType(record);
     if (type.empty() || type == "LINE" || type == "ARC" || type == "POLYLINE" || type == "VERTEX" ||
         type == "SEQEND" || type.find("TEXT") != std::string::npos) {

@@ -204,7 +204,7 @@ class EndPointGrid {
         joins_(tolerance > 0) {
     if (!joins_) return;
     std::size_t buckets = 16;
-    while (4 * buckets < segments.size()) buckets *= 2;
+    while (buckets < 2 * segments.size()) buckets *= 2;  // about one cell a bucket
     mask_ = buckets - 1;
     buckets_.assign(buckets, {});
     ForEachEnd(segments, [this](std::size_t bucket, const End&) { ++buckets_[bucket].size; });
@@ -481,7 +481,7 @@ class RouteStartIndex {
   int TakeNearest(PointXY from) {
     Best best;
     if (std::isfinite(from.X) && std::isfinite(from.Y)) {
-      if (!nodes_.empty()) Search(0, from, best);
+      if (!nodes_.empty()) Search(0, LowerBound(nodes_[0], from), from, best);
       if (best.route < 0) {
         for (int route : unbounded_)
           Consider(route, starts_[static_cast<std::size_t>(route)], from, best);
@@ -566,10 +566,11 @@ class RouteStartIndex {
     if (Nearer(distance, route, best.distance, best.route)) best = {distance, route};
   }
 
-  void Search(int index, PointXY from, Best& best) const {
+  // `bound` is the node's LowerBound, worked out once by the caller.
+  void Search(int index, double bound, PointXY from, Best& best) const {
     const Node& node = nodes_[static_cast<std::size_t>(index)];
     if (node.waiting == 0) return;
-    if (best.route >= 0 && LowerBound(node, from) > best.distance) return;
+    if (best.route >= 0 && bound > best.distance) return;
     if (node.high < 0) {
       for (int i = node.begin; i < node.end; ++i) {
         const Item& item = items_[static_cast<std::size_t>(i)];
@@ -578,10 +579,15 @@ class RouteStartIndex {
       return;
     }
     const int low = index + 1;
-    const bool lowFirst = LowerBound(nodes_[static_cast<std::size_t>(low)], from) <=
-                          LowerBound(nodes_[static_cast<std::size_t>(node.high)], from);
-    Search(lowFirst ? low : node.high, from, best);
-    Search(lowFirst ? node.high : low, from, best);
+    const double lowBound = LowerBound(nodes_[static_cast<std::size_t>(low)], from);
+    const double highBound = LowerBound(nodes_[static_cast<std::size_t>(node.high)], from);
+    if (lowBound <= highBound) {
+      Search(low, lowBound, from, best);
+      Search(node.high, highBound, from, best);
+    } else {
+      Search(node.high, highBound, from, best);
+      Search(low, lowBound, from, best);
+    }
   }
 
   void Place(int route) {

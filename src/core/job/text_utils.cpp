@@ -1,6 +1,7 @@
 #include "core/job/text_utils.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace varnolith {
 namespace {
@@ -24,11 +25,11 @@ bool IsBlankText(std::string_view text) {
 }
 
 std::string CompactText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c != ' ' && c != '\0') out.push_back(c);
-  }
+  const auto kept = [](char c) { return c != ' ' && c != '\0'; };
+  // Fields mostly hold one word and then padding: the word is taken whole.
+  const auto gap = std::find_if_not(text.begin(), text.end(), kept);
+  std::string out(text.begin(), gap);
+  std::copy_if(gap, text.end(), std::back_inserter(out), kept);
   return out;
 }
 
