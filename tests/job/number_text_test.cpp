@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace varnolith {
 namespace {
@@ -85,6 +90,29 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{-0.5, "#####0.000", "-0.500"}, PatternCase{0, "#####0.", "0."},
         PatternCase{9.9996, "#####0.000", "10.000"}, PatternCase{99999.5, "######.", "100000."},
         PatternCase{1e20, "######.###", "100000000000000000000."}));
+
+// Rounding without the text must read exactly as the text does.
+TEST(RoundedDecimals, ReadsAsThePatternText) {
+  std::mt19937_64 random(13);
+  std::vector<double> values{0.0,   -0.0,   0.0005,  -0.0005,      0.00049999999999999,
+                             2.675, 1e15,   -1e20,   1e-300,       99999.9995,
+                             1e300, -7.5e7, 0.12345, std::nan(""), INFINITY};
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(std::bit_cast<double>(random()));
+    values.push_back(
+        static_cast<double>(static_cast<std::int64_t>(random() % 2000000001) - 1000000000) /
+        std::pow(10.0, static_cast<double>(random() % 8)));
+  }
+  for (int decimals = 0; decimals <= 16; ++decimals) {
+    const std::string pattern = "######." + std::string(static_cast<std::size_t>(decimals), '#');
+    for (const double value : values) {
+      const double expected = ParseDrawingNumber(FormatPattern(value, pattern));
+      const double rounded = RoundedDecimals(value, decimals);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(rounded), std::bit_cast<std::uint64_t>(expected))
+          << value << " with " << decimals << " decimals";
+    }
+  }
+}
 
 }  // namespace
 }  // namespace varnolith

@@ -80,9 +80,7 @@ double ArcSinRadians(double x) {
   return std::atan(x / std::sqrt(1 - x * x));
 }
 
-double RoundedDistance(PointXY p, PointXY q) {
-  return ParseDrawingNumber(FormatPattern(PointDistance(p, q), "######.000"));
-}
+double RoundedDistance(PointXY p, PointXY q) { return RoundedDecimals(PointDistance(p, q), 3); }
 
 std::int16_t SideSign(double value) { return value >= 0 ? 1 : -1; }
 

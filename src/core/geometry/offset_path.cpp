@@ -207,15 +207,6 @@ class RouteOffsetter {
   std::size_t nextNormal_ = 0;
 };
 
-// True when the side of the turn, read to three decimals, is negative. Whole
-// degrees keep it far from the rounding edge; only values near it are
-// rounded as their text.
-bool TurnsAgainstOffset(double side) {
-  if (side <= -0.001) return true;
-  if (!(side < -0.0001)) return false;  // nothing, or it rounds to zero or above
-  return ParseDrawingNumber(FormatPattern(side, "######.000")) < 0;
-}
-
 }  // namespace
 
 bool CornerTest(double o, double q, double r, int previousCode, int currentCode) {
@@ -226,8 +217,8 @@ bool CornerTest(double o, double q, double r, int previousCode, int currentCode)
   if (std::fabs(r) >= 2 * Pi) r -= Sign(r) * 2 * Pi;
   // The turn in whole degrees, so that turns under half a degree are straight.
   const double delta = RoundHalfEven((q - r) / RadPerDeg) * RadPerDeg;
-  return (c1 < -0.99 && b < 0) ||
-         (TurnsAgainstOffset(Sign(o) * std::sin(delta)) && std::cos(q - r) >= -0.99);
+  const double c = RoundedDecimals(Sign(o) * std::sin(delta), 3);
+  return (c1 < -0.99 && b < 0) || (c < 0 && std::cos(q - r) >= -0.99);
 }
 
 void OffsetRoutePath(std::span<const SegmentRecord> segments, JobHost& host,

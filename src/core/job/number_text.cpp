@@ -368,6 +368,28 @@ std::string Str(float value) {
   return text[0] == '-' ? text : " " + text;
 }
 
+double RoundedDecimals(double value, int decimals) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (std::isfinite(value) && decimals >= 0 && decimals < static_cast<int>(std::size(kPowers))) {
+    const DecimalDigits d = RoundedDigits(value, decimals);
+    if (d.count == 0) return 0.0;
+    // The text's digits as a whole number over a power of ten, both exact:
+    // one division rounds as reading the text does.
+    std::uint64_t whole = 0;
+    for (int i = 0; i < d.count; ++i)
+      whole = whole * 10 + static_cast<std::uint64_t>(d.digits[i] - '0');
+    int places = d.count - d.exponent;
+    for (; places < 0 && whole < 100'000'000'000'000; ++places) whole *= 10;
+    if (d.count <= 15 && places >= 0) {
+      const double result = static_cast<double>(whole) / kPowers[places];
+      return d.negative ? -result : result;
+    }
+  }
+  return ParseDrawingNumber(FormatPattern(
+      value, "######." + std::string(static_cast<std::size_t>(std::max(decimals, 0)), '#')));
+}
+
 std::string FormatPattern(float value, std::string_view pattern) {
   return FormatPatternOf(value, pattern);
 }

@@ -41,4 +41,8 @@ std::string Str(Integer value) {
 std::string FormatPattern(float value, std::string_view pattern);
 std::string FormatPattern(double value, std::string_view pattern);
 
+// The number FormatPattern(value, "######." and `decimals` "#") reads back
+// as, without the text where it is not needed.
+double RoundedDecimals(double value, int decimals);
+
 }  // namespace varnolith
