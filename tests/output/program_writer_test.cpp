@@ -237,6 +237,20 @@ TEST_F(ProgramWriter, PortionsReplaceEarlierProgramsWhateverTheirCase) {
   EXPECT_EQ(dir.Read("out/Part2"), "old\r\n");
 }
 
+// Each portion adds its line to the parts list found for the first one.
+TEST_F(ProgramWriter, PortionsExtendAPartsListWhateverItsCase) {
+  dir.Write("al.pnx", "old,1,MAT,1,1\r\n");
+  job.AppendPartsList = true;
+  std::vector<int> moves(99, 9);
+  moves.push_back(8);
+  AddRoutes(model, moves);
+  WriteCncProgram(job, model);
+  ASSERT_FALSE(job.JobAborted) << job.report.PendingText();
+  EXPECT_EQ(dir.Read("al.pnx"),
+            "old,1,MAT,1,1\r\npart.dxf,1,MAT,600,400\r\npart.dxf,1,MAT,600,400\r\n");
+  EXPECT_FALSE(dir.Exists("AL.PNX"));
+}
+
 TEST_F(ProgramWriter, LongNamesGiveUpCharactersForThePortionNumber) {
   job.JobOutputName = "CABINETSIDES";
   std::vector<int> moves(99, 9);

@@ -63,11 +63,16 @@ bool EndsInSeparator(std::string_view path) {
 
 std::string ReplaceControlCharacters(std::string_view text) {
   std::string out(text);
-  for (char& c : out) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 32 || code == 127) c = ' ';
-  }
+  BlankControlCharacters(out);
   return out;
+}
+
+void BlankControlCharacters(std::span<char> text) {
+  // Every byte stored, so that the loop runs many bytes at a time.
+  for (char& c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    c = code < 32 || code == 127 ? ' ' : c;
+  }
 }
 
 }  // namespace varnolith

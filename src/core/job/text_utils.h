@@ -2,6 +2,7 @@
 // start filled with NULs and drawing texts carry blanks around their values.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,7 @@ bool EndsInSeparator(std::string_view path);
 // Control characters (codes 0 to 31 and 127) become blanks, so a drawing's
 // text placed on a program line can never start a line of its own.
 std::string ReplaceControlCharacters(std::string_view text);
+// The same in place.
+void BlankControlCharacters(std::span<char> text);
 
 }  // namespace varnolith

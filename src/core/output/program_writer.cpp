@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <system_error>
 
@@ -117,19 +118,36 @@ std::string PortionName(const std::string& outputName, int k) {
   return base + number;
 }
 
-// Starts a new parts list for the batch, or keeps the existing one with /A.
-void AppendPartsListLine(JobContext& job, const JobModel& model, const CoordinateFormat& format) {
-  const std::string dir = job.JobDxfDir;
-  if (!DirectoryExists(dir)) throw MissingPathError(dir);
-  const std::string path = ResolveForWriting(dir + "AL.PNX");
-  std::error_code ec;
-  const bool exists = fs::exists(path, ec);
-  const bool startNew = job.AppendPartsList ? !exists : job.FirstJobOfBatch;
-  job.FirstJobOfBatch = false;
-  std::ofstream out(path, std::ios::binary | (startNew ? std::ios::trunc : std::ios::app));
-  out << job.JobDxfName << ",1,MAT," << FormatCoordinate(model.Extent.Width[kBorderSlot], format)
-      << "," << FormatCoordinate(model.Extent.Height[kBorderSlot], format) << "\r\n";
-  if (!out) throw std::runtime_error("cannot write " + path);
+// The parts list of the drawing's directory, found and opened when the
+// job's first program file is written and kept open for its portions.
+class PartsList {
+ public:
+  explicit PartsList(JobContext& job) : job_(job) {}
+  // One line for the program file just written. The job's first line starts
+  // a new list for the batch, or keeps the existing one with /A.
+  void AddLine(const JobModel& model, const CoordinateFormat& format);
+
+ private:
+  JobContext& job_;
+  std::string path_;
+  std::ofstream out_;
+};
+
+void PartsList::AddLine(const JobModel& model, const CoordinateFormat& format) {
+  if (!out_.is_open()) {
+    const std::string dir = job_.JobDxfDir;
+    if (!DirectoryExists(dir)) throw MissingPathError(dir);
+    path_ = ResolveForWriting(dir + "AL.PNX");
+    std::error_code ec;
+    const bool exists = fs::exists(path_, ec);
+    const bool startNew = job_.AppendPartsList ? !exists : job_.FirstJobOfBatch;
+    job_.FirstJobOfBatch = false;
+    out_.open(path_, std::ios::binary | (startNew ? std::ios::trunc : std::ios::app));
+  }
+  out_ << job_.JobDxfName << ",1,MAT," << FormatCoordinate(model.Extent.Width[kBorderSlot], format)
+       << "," << FormatCoordinate(model.Extent.Height[kBorderSlot], format) << "\r\n";
+  out_.flush();
+  if (!out_) throw std::runtime_error("cannot write " + path_);
 }
 
 void FailOutput(JobContext& job, const std::string& report) {
@@ -138,41 +156,20 @@ void FailOutput(JobContext& job, const std::string& report) {
   job.report.AddFailedFile(job.JobOutputName);
 }
 
-}  // namespace
-
-bool WriteProgramFile(JobContext& job, const std::string& path,
-                      const std::vector<std::string>& lines) {
-  return WriteProgramFile(job, path, lines, nullptr);
+void ReportMissingDestination(JobContext& job) {
+  FailOutput(job, "ERROR: Destination Path Not Found.");
 }
 
-bool WriteProgramFile(JobContext& job, const std::string& path,
-                      const std::vector<std::string>& lines, const DirectoryNames* listed) {
-  const std::string dir = DirectoryPart(path);
-  if (!DirectoryExists(dir)) {
-    job.report.ReportAppend("ERROR: Destination Path Not Found.");
-    job.JobAborted = true;
-    job.report.AddFailedFile(job.JobOutputName);
-    return false;
-  }
-  // An existing program is replaced whatever the case of its name.
-  std::string target;
-  if (listed == nullptr) {
-    target = ResolveForWriting(path);
-  } else {
-    target = dir.empty() ? std::string() : ResolveExisting(dir);
-    if (!target.empty() && !EndsInSeparator(target)) target.push_back('/');
-    target += listed->Match(FileNamePart(path));
-  }
+// Appends `line` and CR LF to a program's text.
+void AppendProgramLine(std::string& text, std::string_view line) {
+  const std::size_t start = text.size();
+  text += line;
+  BlankControlCharacters(std::span<char>(text).subspan(start));
+  text += "\r\n";
+}
 
-  std::string text;
-  std::size_t size = 0;
-  for (const std::string& line : lines) size += line.size() + 2;
-  text.reserve(size);
-  for (const std::string& line : lines) {
-    text += ReplaceControlCharacters(line);
-    text += "\r\n";
-  }
-
+// Writes `text` to `target` through a temporary file renamed into place.
+bool WriteThroughTemporary(JobContext& job, const std::string& target, std::string_view text) {
   const std::string temporary = target + ".varnolith-part";
   std::error_code ec;
   {
@@ -185,13 +182,47 @@ bool WriteProgramFile(JobContext& job, const std::string& path,
   if (ec) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    job.report.ReportAppend(Str(ec.value()));
-    job.JobAborted = true;
     // A program that was not written is a failed file like any other.
-    job.report.AddFailedFile(job.JobOutputName);
+    FailOutput(job, Str(ec.value()));
     return false;
   }
   return true;
+}
+
+// The directory of a long program's portions, resolved and listed once as
+// it was before the first portion: the portions never match one another's
+// names, and each replaces an earlier program of its name whatever its case.
+class PortionDirectory {
+ public:
+  explicit PortionDirectory(const std::string& dir)
+      : found_(DirectoryExists(dir)), resolved_(ResolveExisting(dir)), listed_(resolved_) {
+    if (!resolved_.empty() && !EndsInSeparator(resolved_)) resolved_.push_back('/');
+  }
+  bool Found() const { return found_; }
+  // The file to write for a portion named `name`.
+  std::string Target(const std::string& name) const { return resolved_ + listed_.Match(name); }
+
+ private:
+  bool found_;
+  std::string resolved_;
+  DirectoryNames listed_;
+};
+
+}  // namespace
+
+bool WriteProgramFile(JobContext& job, const std::string& path,
+                      const std::vector<std::string>& lines) {
+  if (!DirectoryExists(DirectoryPart(path))) {
+    ReportMissingDestination(job);
+    return false;
+  }
+  std::string text;
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
+  text.reserve(size);
+  for (const std::string& line : lines) AppendProgramLine(text, line);
+  // An existing program is replaced whatever the case of its name.
+  return WriteThroughTemporary(job, ResolveForWriting(path), text);
 }
 
 void WriteCncProgram(JobContext& job, JobModel& model) {
@@ -269,18 +300,18 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
 
     const std::string outputName = std::string(TrimBlanks(name));
     const int last = static_cast<int>(lines.size()) - 1;
+    PartsList partsList(job);
     if (last <= kPortionLines) {
       const std::string path = std::string(TrimBlanks(dir + outputName));
       job.LastProgramName = outputName;
       if (!WriteProgramFile(job, path, lines)) return;
-      AppendPartsListLine(job, model, format);
+      partsList.AddLine(model, format);
       job.report.ReportAppend("CONVERSION COMPLETED. " + Str(lineCount) + " Lines");
     } else {
       job.report.ReportAppend("Breaking up into multiples...");
       job.host.LetEventsRun();
-      // The destination as it was before the first portion: the portions
-      // themselves never match one another's names.
-      const DirectoryNames listed(ResolveExisting(DirectoryPart(TrimBlanks(dir + outputName))));
+      const PortionDirectory destination(DirectoryPart(TrimBlanks(dir + outputName)));
+      std::string text;
       int s = 0;
       int e = kPortionLines;
       for (int k = 1;; ++k) {
@@ -296,17 +327,23 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
           }
           e = found - 1;
         }
-        std::vector<std::string> portion{lines[0], lines[1]};
-        for (int i = std::max(s, 2); i <= e; ++i)
-          portion.push_back(lines[static_cast<std::size_t>(i)]);
         const bool lastPortion = e + 1 >= last;
-        if (lines[static_cast<std::size_t>(e)] != "M2") portion.emplace_back("M2");
         const std::string portionName = PortionName(outputName, k);
         job.LastProgramName = portionName;
-        if (!WriteProgramFile(job, std::string(TrimBlanks(dir + portionName)), portion, &listed)) {
+        if (!destination.Found()) {
+          ReportMissingDestination(job);
           return;
         }
-        AppendPartsListLine(job, model, format);
+        // The head lines, then the portion's own lines, ended as a program.
+        text.clear();
+        AppendProgramLine(text, lines[0]);
+        AppendProgramLine(text, lines[1]);
+        for (int i = std::max(s, 2); i <= e; ++i)
+          AppendProgramLine(text, lines[static_cast<std::size_t>(i)]);
+        if (lines[static_cast<std::size_t>(e)] != "M2") AppendProgramLine(text, "M2");
+        const std::string target = destination.Target(FileNamePart(TrimBlanks(dir + portionName)));
+        if (!WriteThroughTemporary(job, target, text)) return;
+        partsList.AddLine(model, format);
         job.report.ReportAppend("PORTION" + Str(k) + " - " + portionName + " COMPLETED. ");
         if (lastPortion) break;
         s = e + 1;

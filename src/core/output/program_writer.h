@@ -8,7 +8,6 @@
 
 #include "core/interpret/job_model.h"
 #include "core/job/job_context.h"
-#include "core/platform/file_lookup.h"
 
 namespace varnolith {
 
@@ -22,9 +21,5 @@ void WriteCncProgram(JobContext& job, JobModel& model);
 // sets JobAborted with a report line and lists the output name as failed.
 bool WriteProgramFile(JobContext& job, const std::string& path,
                       const std::vector<std::string>& lines);
-// The same, matching the program's name among `listed`, the entries of its
-// directory listed beforehand.
-bool WriteProgramFile(JobContext& job, const std::string& path,
-                      const std::vector<std::string>& lines, const DirectoryNames* listed);
 
 }  // namespace varnolith

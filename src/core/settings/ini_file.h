@@ -2,6 +2,10 @@
 // settings sections' readers and writers, not by other subsystems.
 #pragma once
 
+// Header-only, plain char names and values: no library and no
+// wide-character converter (which would bring ICU) to link.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
 #include <optional>
