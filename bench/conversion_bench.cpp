@@ -85,7 +85,7 @@ struct ConversionState {
   JobModel model;
   NoteSettings notes;
   std::vector<ProgramLine> program;
-  std::vector<std::string> lines;
+  ProgramText lines;
 };
 
 bool RunStep(Step step, JobContext& job, ConversionState& state, const std::string& path) {

@@ -65,7 +65,7 @@ void BM_RebuildRouteLines(benchmark::State& state) {
     std::vector<ProgramLine> copy = program;
     state.ResumeTiming();
     auto lines = RebuildRouteLines(std::move(copy), false, host.settings, host);
-    benchmark::DoNotOptimize(lines->data());
+    benchmark::DoNotOptimize(lines->Written().data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -41,9 +41,11 @@ class RebuildRouteLinesTest : public ::testing::Test {
     host.settings.PrcI = "4";
   }
   Lines RebuildProgram(std::vector<ProgramLine> program, bool inches = false) {
-    auto lines = RebuildRouteLines(std::move(program), inches, host.settings, host);
-    EXPECT_TRUE(lines);
-    return lines.value_or(Lines{});
+    const auto text = RebuildRouteLines(std::move(program), inches, host.settings, host);
+    EXPECT_TRUE(text);
+    Lines lines;
+    for (std::size_t i = 0; text && i < text->size(); ++i) lines.emplace_back(text->Line(i));
+    return lines;
   }
   Lines Rebuild(const Lines& texts, bool inches = false) {
     std::vector<ProgramLine> program;

@@ -9,7 +9,6 @@
 #include "core/job/number_text.h"
 #include "core/output/coordinate_format.h"
 #include "core/output/number_texts.h"
-#include "core/platform/large_pages.h"
 
 namespace varnolith {
 namespace {
@@ -65,7 +64,7 @@ double ToolOffset(int tool, const Settings& settings, bool drawingInInches) {
 // the last point written, after rounding.
 class RouteLineWriter {
  public:
-  RouteLineWriter(int decimals, std::vector<std::string>& lines)
+  RouteLineWriter(int decimals, ProgramText& lines)
       : texts_(PatternText{"#####0." + std::string(static_cast<std::size_t>(decimals), '0')}),
         lines_(lines) {}
 
@@ -87,7 +86,7 @@ class RouteLineWriter {
       AppendWord(text, " I", i);
       AppendWord(text, " J", j);
     }
-    lines_.emplace_back(text);
+    lines_.Add(text);
   }
 
  private:
@@ -115,7 +114,7 @@ class RouteLineWriter {
 
   NumberTexts<double, PatternText> texts_;
   std::string buffer_;
-  std::vector<std::string>& lines_;
+  ProgramText& lines_;
   double lastX_ = 0, lastY_ = 0;  // the last point written, after rounding
 };
 
@@ -128,14 +127,13 @@ double ReadWordNumber(std::string_view line, char letter) {
   return ParseDrawingNumber(word.substr(0, word.find(letter)));
 }
 
-std::optional<std::vector<std::string>> RebuildRouteLines(std::vector<ProgramLine> program,
-                                                          bool drawingInInches,
-                                                          const Settings& settings, JobHost& host) {
+std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, bool drawingInInches,
+                                             const Settings& settings, JobHost& host) {
   const auto format = ReadCoordinateFormat(settings, drawingInInches);
   if (!format) return std::nullopt;
-  std::vector<std::string> programLines;
-  programLines.reserve(program.size());
-  AdviseLargePages(programLines);
+  ProgramText programLines;
+  // A route line is some 30 characters with its line end.
+  programLines.Reserve(program.size(), program.size() * 32);
   RouteLineWriter writer(format->Decimals(), programLines);
   // A move's number as the route reads it back from the move's text.
   struct ReadBack {
@@ -164,7 +162,7 @@ std::optional<std::vector<std::string>> RebuildRouteLines(std::vector<ProgramLin
   for (ProgramLine& programLine : program) {
     if (programLine.MoveCode != 0) {
       if (!gathering) {  // a move outside any route keeps its place
-        programLines.push_back(LineText(programLine, *format));
+        programLines.Add(LineText(programLine, *format));
         continue;
       }
       const double x = numbers.Of(programLine.X);
@@ -185,12 +183,12 @@ std::optional<std::vector<std::string>> RebuildRouteLines(std::vector<ProgramLin
     }
     std::string& line = programLine.Text;
     if (IsHeaderOrComment(line)) {
-      programLines.push_back(std::move(line));
+      programLines.Add(line);
       continue;
     }
     if (RoundHalfEven(ReadWordNumber(line, 'M')) == 2) {
       finishRoute();
-      programLines.push_back(std::move(line));
+      programLines.Add(line);
       return programLines;  // nothing after the program's end
     }
     const double g = RoundHalfEven(ReadWordNumber(line, 'G'));
@@ -225,10 +223,10 @@ std::optional<std::vector<std::string>> RebuildRouteLines(std::vector<ProgramLin
       current = to;
     } else {
       // Everything else, moves outside any route included, keeps its place.
-      programLines.push_back(std::move(line));
+      programLines.Add(line);
       continue;
     }
-    std::string().swap(line);  // read: its memory serves the lines written next
+    std::string().swap(line);  // read: its memory goes back at once
   }
   finishRoute();
   return programLines;

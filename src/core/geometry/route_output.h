@@ -11,6 +11,7 @@
 
 #include "core/job/job_host.h"
 #include "core/output/motion_lines.h"
+#include "core/output/program_text.h"
 #include "core/settings/settings.h"
 
 namespace varnolith {
@@ -19,7 +20,7 @@ namespace varnolith {
 // the letter's next occurrence by the drawing number rule; 0 without one.
 double ReadWordNumber(std::string_view line, char letter);
 
-// The program's lines with its routes rebuilt. A route starts at a "G88"
+// The program's lines with its routes rebuilt, as they are written. A route starts at a "G88"
 // line, whose T word (1 to 8) picks the tool diameter TD[t] in millimetres;
 // its "G1", "G2" and "G3" lines are replaced by the offset path: a route
 // start line "G88 T<tool> X.. Y..", then "G1 X.. Y.." and "G2"/"G3" lines
@@ -28,8 +29,7 @@ double ReadWordNumber(std::string_view line, char letter);
 // numbers are read as their text with those decimals would give them.
 //
 // Nothing, when that precision text is not a usable number of decimals.
-std::optional<std::vector<std::string>> RebuildRouteLines(std::vector<ProgramLine> program,
-                                                          bool drawingInInches,
-                                                          const Settings& settings, JobHost& host);
+std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, bool drawingInInches,
+                                             const Settings& settings, JobHost& host);
 
 }  // namespace varnolith

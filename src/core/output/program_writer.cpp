@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <span>
 #include <stdexcept>
 #include <system_error>
 
@@ -104,8 +103,8 @@ std::string OffsetLine(const JobModel& model) {
   return line;
 }
 
-bool StartsRoute(const std::string& line) {
-  const std::string_view head = std::string_view(line).substr(0, 3);
+bool StartsRoute(std::string_view line) {
+  const std::string_view head = line.substr(0, 3);
   return head == "G81" || head == "G88" || head == "G85" || head == "G86";
 }
 
@@ -160,14 +159,6 @@ void ReportMissingDestination(JobContext& job) {
   FailOutput(job, "ERROR: Destination Path Not Found.");
 }
 
-// Appends `line` and CR LF to a program's text.
-void AppendProgramLine(std::string& text, std::string_view line) {
-  const std::size_t start = text.size();
-  text += line;
-  BlankControlCharacters(std::span<char>(text).subspan(start));
-  text += "\r\n";
-}
-
 // Writes `text` to `target` through a temporary file renamed into place.
 bool WriteThroughTemporary(JobContext& job, const std::string& target, std::string_view text) {
   const std::string temporary = target + ".varnolith-part";
@@ -210,19 +201,13 @@ class PortionDirectory {
 
 }  // namespace
 
-bool WriteProgramFile(JobContext& job, const std::string& path,
-                      const std::vector<std::string>& lines) {
+bool WriteProgramFile(JobContext& job, const std::string& path, const ProgramText& lines) {
   if (!DirectoryExists(DirectoryPart(path))) {
     ReportMissingDestination(job);
     return false;
   }
-  std::string text;
-  std::size_t size = 0;
-  for (const std::string& line : lines) size += line.size() + 2;
-  text.reserve(size);
-  for (const std::string& line : lines) AppendProgramLine(text, line);
   // An existing program is replaced whatever the case of its name.
-  return WriteThroughTemporary(job, ResolveForWriting(path), text);
+  return WriteThroughTemporary(job, ResolveForWriting(path), lines.Written());
 }
 
 void WriteCncProgram(JobContext& job, JobModel& model) {
@@ -290,13 +275,13 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
                FormatCoordinate(width, format) + " Y" + FormatCoordinate(height, format);
     if (model.PartThickness > 0) sizeLine += " Z" + FormatCoordinate(model.PartThickness, format);
 
-    std::optional<std::vector<std::string>> rebuilt =
+    std::optional<ProgramText> rebuilt =
         RebuildRouteLines(std::move(program), model.DrawingInInches, settings, job.host);
     if (!rebuilt) {
       FailOutput(job, "Unable to Process file. Precision is not a number of decimals");
       return;
     }
-    const std::vector<std::string>& lines = *rebuilt;
+    const ProgramText& lines = *rebuilt;
 
     const std::string outputName = std::string(TrimBlanks(name));
     const int last = static_cast<int>(lines.size()) - 1;
@@ -317,7 +302,7 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
       for (int k = 1;; ++k) {
         if (e - s >= kPortionLines) {
           int found = e;
-          while (found > s && !StartsRoute(lines[static_cast<std::size_t>(found)])) --found;
+          while (found > s && !StartsRoute(lines.Line(static_cast<std::size_t>(found)))) --found;
           // No route starts within reach, or the first one does and leaves the
           // portion without a line of its own: one route is longer than a portion.
           if (found <= s || found - 1 < std::max(s, 2)) {
@@ -335,12 +320,12 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
           return;
         }
         // The head lines, then the portion's own lines, ended as a program.
-        text.clear();
-        AppendProgramLine(text, lines[0]);
-        AppendProgramLine(text, lines[1]);
-        for (int i = std::max(s, 2); i <= e; ++i)
-          AppendProgramLine(text, lines[static_cast<std::size_t>(i)]);
-        if (lines[static_cast<std::size_t>(e)] != "M2") AppendProgramLine(text, "M2");
+        text.assign(lines.Written(0, 1));
+        if (std::max(s, 2) <= e) {
+          text +=
+              lines.Written(static_cast<std::size_t>(std::max(s, 2)), static_cast<std::size_t>(e));
+        }
+        if (lines.Line(static_cast<std::size_t>(e)) != "M2") text += "M2\r\n";
         const std::string target = destination.Target(FileNamePart(TrimBlanks(dir + portionName)));
         if (!WriteThroughTemporary(job, target, text)) return;
         partsList.AddLine(model, format);

@@ -8,6 +8,7 @@
 
 #include "core/interpret/job_model.h"
 #include "core/job/job_context.h"
+#include "core/output/program_text.h"
 
 namespace varnolith {
 
@@ -15,11 +16,9 @@ namespace varnolith {
 // with a report line and lists the output name as failed.
 void WriteCncProgram(JobContext& job, JobModel& model);
 
-// Writes `lines`, each followed by CR LF, to `path` through a temporary
-// file renamed into place, so a failed write leaves an earlier program
-// intact. Control characters inside a line become blanks. A failed write
-// sets JobAborted with a report line and lists the output name as failed.
-bool WriteProgramFile(JobContext& job, const std::string& path,
-                      const std::vector<std::string>& lines);
+// Writes `lines` to `path` through a temporary file renamed into place, so
+// a failed write leaves an earlier program intact. A failed write sets
+// JobAborted with a report line and lists the output name as failed.
+bool WriteProgramFile(JobContext& job, const std::string& path, const ProgramText& lines);
 
 }  // namespace varnolith
