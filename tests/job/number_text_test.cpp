@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -90,6 +91,27 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{-0.5, "#####0.000", "-0.500"}, PatternCase{0, "#####0.", "0."},
         PatternCase{9.9996, "#####0.000", "10.000"}, PatternCase{99999.5, "######.", "100000."},
         PatternCase{1e20, "######.###", "100000000000000000000."}));
+
+// A single's text carries its exact value rounded to seven significant
+// digits, however that is worked out.
+TEST(ShortestText, SevenDigitsOfTheExactSingle) {
+  std::mt19937 random(7);
+  std::vector<float> values{1e-15f, 1e21f, 9999999.5f, 12345675.0f, 0.1f, 8388607.5f, 1e-3f};
+  for (int i = 0; i < 300000; ++i) {
+    values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
+    values.push_back(static_cast<float>(static_cast<int>(random() % 20000001) - 10000000) /
+                     static_cast<float>(std::pow(10.0, static_cast<double>(random() % 9))));
+  }
+  for (const float value : values) {
+    if (!std::isfinite(value) || value == 0) continue;
+    char text[32];
+    const auto end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 6);
+    double expected = 0;
+    std::from_chars(text, end.ptr, expected);
+    ASSERT_EQ(ParseDrawingNumber(ShortestText(value)), expected) << text;
+  }
+}
 
 // Rounding without the text must read exactly as the text does.
 TEST(RoundedDecimals, ReadsAsThePatternText) {

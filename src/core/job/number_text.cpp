@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 namespace varnolith {
@@ -94,6 +95,46 @@ DecimalDigits ToDigits(Float value, std::chars_format format, int precision) {
   return SplitDecimal(std::string_view(buffer, static_cast<std::size_t>(res.ptr - buffer)));
 }
 
+// The seven digits of a single rounded at its exact value, worked out in
+// double precision: the single times a power of ten carries one rounding
+// error of at most 1e-9 here, so the nearest whole number is the rounding
+// wherever the product is not that close to a half. Nothing there, and for
+// singles whose power of ten would not be exact.
+std::optional<DecimalDigits> SevenDigitsOfSingle(float value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double size = std::fabs(static_cast<double>(value));
+  if (!(size >= 1e-15 && size < 1e21)) return std::nullopt;
+  int exponent = static_cast<int>(std::floor(std::log10(size)));  // of the first digit
+  auto scaled = [&] {  // size x 10^(6 - exponent), between 10^6 and 10^7
+    const int shift = 6 - exponent;
+    return shift >= 0 ? size * kPowers[shift] : size / kPowers[-shift];
+  };
+  double digits = scaled();
+  if (digits < 1e6) {
+    --exponent;
+    digits = scaled();
+  } else if (digits >= 1e7) {
+    ++exponent;
+    digits = scaled();
+  }
+  const double whole = std::floor(digits);
+  if (std::fabs(digits - whole - 0.5) < 1e-6) return std::nullopt;
+  auto n = static_cast<std::uint64_t>(digits - whole > 0.5 ? whole + 1 : whole);
+  if (n == 10'000'000) {
+    n = 1'000'000;
+    ++exponent;
+  }
+  DecimalDigits d;
+  d.negative = value < 0;
+  const auto res = std::to_chars(d.digits, d.digits + sizeof d.digits, n);
+  d.count = static_cast<int>(res.ptr - d.digits);
+  while (d.digits[d.count - 1] == '0') --d.count;
+  d.exponent = exponent + 1;
+  return d;
+}
+
 // The digits of the value's own decimal text, as the program reads and
 // writes it: 7 significant digits at single precision, 15 at double.
 //
@@ -108,6 +149,9 @@ DecimalDigits SignificantDigits(Float value) {
   constexpr bool single = std::is_same_v<Float, float>;
   constexpr int significant = single ? 7 : 15;
   if (value == 0) return DecimalDigits{std::signbit(value)};
+  if constexpr (single) {
+    if (const std::optional<DecimalDigits> d = SevenDigitsOfSingle(value)) return *d;
+  }
   DecimalDigits d = ToDigits(value, std::chars_format::general, -1);
   const bool stepFiner =
       single ? std::fabs(value) >= 1e-3f && std::fabs(value) < 8388608.0f : std::isnormal(value);
