@@ -5,9 +5,16 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "core/job/short_text.h"
+
 namespace varnolith {
+
+// The widths of the record's text fields: longer codes are cut to them when read.
+using ToolListText = ShortText<12>;      // two-digit tool groups
+using CompensationText = ShortText<10>;  // "G41 "/"G42 " and an R word
 
 struct PathRecord {           // one point of a tool path
   std::int16_t OpNumber = 0;  // operation group: OperationList index - 3
@@ -16,7 +23,7 @@ struct PathRecord {           // one point of a tool path
   float DValue = 0;           // D code, else polyline width or thickness
   std::int16_t GCode = 0;
   std::int16_t ToolNumber = 0;
-  std::string ToolList;        // two-digit tool groups, at most 12 characters
+  ToolListText ToolList;
   float GeomA = 0, GeomB = 0;  // meaning depends on Kind
   std::int16_t Kind = 0;       // negative: first record of a segment
   std::int16_t Mark = 0;       // -8 route start; on an arc's second record -1 = reversed
@@ -27,7 +34,7 @@ struct PathRecord {           // one point of a tool path
   float LeadLD = 0;
   float RampRO = 0;
   float RampRI = 0;
-  std::string Compensation;  // "G41 "/"G42 " and an R word, at most 10 characters
+  CompensationText Compensation;
   std::int16_t Sequence = 0;
   float OZValue = 0;
   std::int16_t MCode = 0;
@@ -36,6 +43,8 @@ struct PathRecord {           // one point of a tool path
 
   bool operator==(const PathRecord&) const = default;
 };
+// Tables of records are copied, moved and merged as plain memory.
+static_assert(std::is_trivially_copyable_v<PathRecord>);
 
 // Extent slots 1..5; slot 5 is the part border, 1..4 the side faces; 0 unused.
 struct Extents {
