@@ -16,6 +16,8 @@ namespace varnolith {
 using ToolListText = ShortText<12>;      // two-digit tool groups
 using CompensationText = ShortText<10>;  // "G41 "/"G42 " and an R word
 
+// The texts side by side and the 16-bit codes together leave a record
+// almost no padding: a job holds several records per entity.
 struct PathRecord {           // one point of a tool path
   std::int16_t OpNumber = 0;  // operation group: OperationList index - 3
   float X = 0, Y = 0;         // drawing units
@@ -24,6 +26,7 @@ struct PathRecord {           // one point of a tool path
   std::int16_t GCode = 0;
   std::int16_t ToolNumber = 0;
   ToolListText ToolList;
+  CompensationText Compensation;
   float GeomA = 0, GeomB = 0;  // meaning depends on Kind
   std::int16_t Kind = 0;       // negative: first record of a segment
   std::int16_t Mark = 0;       // -8 route start; on an arc's second record -1 = reversed
@@ -34,12 +37,11 @@ struct PathRecord {           // one point of a tool path
   float LeadLD = 0;
   float RampRO = 0;
   float RampRI = 0;
-  CompensationText Compensation;
-  std::int16_t Sequence = 0;
   float OZValue = 0;
   std::int16_t MCode = 0;
   std::int16_t Face = 0;
   std::int16_t EValue = 0;
+  std::int16_t Sequence = 0;
 
   bool operator==(const PathRecord&) const = default;
 };
