@@ -327,22 +327,23 @@ class LeadTable {
     Insert(first - 1, std::move(start), std::move(finish));
   }
 
-  // Puts every lead found so far in its place.
+  // Puts every lead found so far in its place: from the table's end, each
+  // run of records between two gaps moves up as one block, and the leads of
+  // the gap go in front of it. Records in front of the first gap stay.
   void MergeInsertions() {
-    const std::size_t count = table_.size();
-    table_.resize(count + records_.size());
-    std::size_t to = table_.size();
-    auto entry = entries_.begin();
-    for (std::size_t number = count; number-- > 0 && to != number + 1;) {
-      // Leads found later lie in front of those found earlier in the same gap.
-      for (; entry != entries_.end() && entry->gap == static_cast<int>(number); ++entry) {
-        to -= entry->count;
-        const auto first = records_.begin() + static_cast<std::ptrdiff_t>(entry->first);
-        std::move(first, first + static_cast<std::ptrdiff_t>(entry->count),
-                  table_.begin() + static_cast<std::ptrdiff_t>(to));
-      }
-      --to;
-      if (to != number) table_[to] = std::move(table_[number]);
+    const auto at = [this](std::size_t number) {
+      return table_.begin() + static_cast<std::ptrdiff_t>(number);
+    };
+    std::size_t end = table_.size();  // the run still to move ends here
+    table_.resize(end + records_.size());
+    auto to = table_.end();
+    // Leads found later lie in front of those found earlier in the same gap.
+    for (const Entry& entry : entries_) {
+      const auto from = static_cast<std::size_t>(entry.gap) + 1;
+      to = std::move_backward(at(from), at(end), to);
+      const auto first = records_.begin() + static_cast<std::ptrdiff_t>(entry.first);
+      to = std::move_backward(first, first + static_cast<std::ptrdiff_t>(entry.count), to);
+      end = from;
     }
     entries_.clear();
     records_.clear();

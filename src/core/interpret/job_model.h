@@ -5,10 +5,19 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include "core/job/short_text.h"
 
 namespace varnolith {
 
+// The widths of the record's text fields: longer codes are cut to them when read.
+using ToolListText = ShortText<12>;      // two-digit tool groups
+using CompensationText = ShortText<10>;  // "G41 "/"G42 " and an R word
+
+// The texts side by side and the 16-bit codes together leave a record
+// almost no padding: a job holds several records per entity.
 struct PathRecord {           // one point of a tool path
   std::int16_t OpNumber = 0;  // operation group: OperationList index - 3
   float X = 0, Y = 0;         // drawing units
@@ -16,7 +25,8 @@ struct PathRecord {           // one point of a tool path
   float DValue = 0;           // D code, else polyline width or thickness
   std::int16_t GCode = 0;
   std::int16_t ToolNumber = 0;
-  std::string ToolList;        // two-digit tool groups, at most 12 characters
+  ToolListText ToolList;
+  CompensationText Compensation;
   float GeomA = 0, GeomB = 0;  // meaning depends on Kind
   std::int16_t Kind = 0;       // negative: first record of a segment
   std::int16_t Mark = 0;       // -8 route start; on an arc's second record -1 = reversed
@@ -27,15 +37,16 @@ struct PathRecord {           // one point of a tool path
   float LeadLD = 0;
   float RampRO = 0;
   float RampRI = 0;
-  std::string Compensation;  // "G41 "/"G42 " and an R word, at most 10 characters
-  std::int16_t Sequence = 0;
   float OZValue = 0;
   std::int16_t MCode = 0;
   std::int16_t Face = 0;
   std::int16_t EValue = 0;
+  std::int16_t Sequence = 0;
 
   bool operator==(const PathRecord&) const = default;
 };
+// Tables of records are copied, moved and merged as plain memory.
+static_assert(std::is_trivially_copyable_v<PathRecord>);
 
 // Extent slots 1..5; slot 5 is the part border, 1..4 the side faces; 0 unused.
 struct Extents {

@@ -19,8 +19,9 @@ namespace {
 constexpr std::size_t npos = std::string::npos;
 constexpr std::size_t kCodeStart = 5;   // codes stand from the 6th character on
 constexpr std::size_t kGAndTStart = 4;  // G and T are searched from the 5th
-constexpr std::size_t kCompensationMax = 10;
-constexpr std::size_t kToolListMax = 12;
+// Longer codes are cut to the width of the path record's field.
+constexpr std::size_t kCompensationMax = CompensationText::capacity;
+constexpr std::size_t kToolListMax = ToolListText::capacity;
 
 // A number after a code letter ends at the next of these characters.
 constexpr char kTerminatorChars[] = {

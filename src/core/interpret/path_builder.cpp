@@ -189,8 +189,8 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
   };
   int sequence = 0;
   std::int16_t tool = 0;
-  std::string toolList;
-  std::string compensation;
+  ToolListText toolList;
+  CompensationText compensation;
   float depth = 0;
   float width = 0;
   float firstGeomA = 0;

@@ -21,7 +21,8 @@ namespace varnolith {
 struct LayerCodeValues {
   std::string RangeProblem;  // empty when every code fits its field
   std::int32_t Spindle = 0, G = 0, Tool = 0, M = 0;
-  std::string ToolList, Compensation;
+  ToolListText ToolList;
+  CompensationText Compensation;
   float FeedFD = 0, FeedFR = 0, Feed = 0, ArcFeed = 0;
   float LeadLD = 0;
   bool LeadCodeSeen = false;
