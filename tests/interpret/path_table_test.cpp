@@ -129,22 +129,5 @@ TEST(PathTable, InsertAtFrontKeepsTheGivenOrder) {
   EXPECT_EQ(job.PathTable[0], PathRecord{});
 }
 
-TEST(PathTable, WorkTableCopiesDataRecordsAndReplacesTheTable) {
-  JobModel job;
-  AppendLine(job, 0);
-  AppendArc(job);
-  const std::vector<PathRecord> work = CopyToWorkTable(job);
-  ASSERT_EQ(work.size(), 5u);  // record 0 and four data records, no spare slot
-  EXPECT_EQ(work[3], job.PathTable[3]);
-
-  // A new table built in one pass: the arc in front of the line.
-  std::vector<PathRecord> reordered(1);
-  reordered.insert(reordered.end(), work.begin() + 3, work.end());
-  reordered.insert(reordered.end(), work.begin() + 1, work.begin() + 3);
-  ReplacePathTable(job, std::move(reordered));
-  EXPECT_EQ(job.PathCount, 4);
-  EXPECT_EQ(Kinds(job), (std::vector<int>{-3, 3, -1, 1}));
-}
-
 }  // namespace
 }  // namespace varnolith

@@ -48,14 +48,4 @@ void InsertAtFront(JobModel& job, std::span<const PathRecord> records) {
   job.PathCount += static_cast<int>(records.size());
 }
 
-std::vector<PathRecord> CopyToWorkTable(const JobModel& job) {
-  return std::vector<PathRecord>(job.PathTable.begin(), job.PathTable.begin() + job.PathCount + 1);
-}
-
-void ReplacePathTable(JobModel& job, std::vector<PathRecord> table) {
-  if (table.empty()) table.resize(1);
-  job.PathTable = std::move(table);
-  job.PathCount = static_cast<int>(job.PathTable.size()) - 1;
-}
-
 }  // namespace varnolith

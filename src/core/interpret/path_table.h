@@ -50,11 +50,4 @@ void RemoveEmptySlots(JobModel& job);
 // Inserts the records, in the order given, in front of record 1.
 void InsertAtFront(JobModel& job, std::span<const PathRecord> records);
 
-// A copy of records 0..PathCount in the path table's layout. An empty work
-// table to fill in one pass is `std::vector<PathRecord>(1)` (record 0 only).
-std::vector<PathRecord> CopyToWorkTable(const JobModel& job);
-
-// Makes `table` (record 0 first) the path table; PathCount := its last record.
-void ReplacePathTable(JobModel& job, std::vector<PathRecord> table);
-
 }  // namespace varnolith
