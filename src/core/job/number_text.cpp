@@ -15,6 +15,9 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // A decimal number as digits: value = 0.d1d2... x 10^exponent.
 struct DecimalDigits {
   bool negative = false;
@@ -101,15 +104,12 @@ DecimalDigits ToDigits(Float value, std::chars_format format, int precision) {
 // wherever the product is not that close to a half. Nothing there, and for
 // singles whose power of ten would not be exact.
 std::optional<DecimalDigits> SevenDigitsOfSingle(float value) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const double size = std::fabs(static_cast<double>(value));
   if (!(size >= 1e-15 && size < 1e21)) return std::nullopt;
   int exponent = static_cast<int>(std::floor(std::log10(size)));  // of the first digit
   auto scaled = [&] {  // size x 10^(6 - exponent), between 10^6 and 10^7
     const int shift = 6 - exponent;
-    return shift >= 0 ? size * kPowers[shift] : size / kPowers[-shift];
+    return shift >= 0 ? size * kTens[shift] : size / kTens[-shift];
   };
   double digits = scaled();
   if (digits < 1e6) {
@@ -171,25 +171,32 @@ DecimalDigits SignificantDigits(Float value) {
 // from a half, the nearest whole number is that rounding: the decimal text
 // lies within 10^-14 (double) or 10^-6 (float) of the value, relatively, so
 // it rounds the same way, and the product is exact to far less than that.
+
+// |value| x 10^decimals rounded to a whole number, where that is quick to
+// tell (see above); nothing where the text must decide.
+template <typename Float>
+std::optional<std::uint64_t> RoundedWhole(Float value, int decimals) {
+  constexpr double textError = std::is_same_v<Float, float> ? 1e-6 : 1e-14;
+  if (decimals < 0 || decimals > 15) return std::nullopt;
+  const double scaled = std::fabs(static_cast<double>(value)) * kTens[decimals];
+  const double whole = std::floor(scaled);
+  if (!(scaled < 1e15 && std::fabs(scaled - whole - 0.5) > scaled * textError)) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(scaled - whole > 0.5 ? whole + 1 : whole);
+}
+
 template <typename Float>
 DecimalDigits RoundedDigits(Float value, int decimals) {
-  constexpr double textError = std::is_same_v<Float, float> ? 1e-6 : 1e-14;
-  static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  if (decimals >= 0 && decimals < 16) {
-    const double scaled = std::fabs(static_cast<double>(value)) * powers[decimals];
-    const double whole = std::floor(scaled);
-    if (scaled < 1e15 && std::fabs(scaled - whole - 0.5) > scaled * textError) {
-      DecimalDigits d;
-      d.negative = value < 0;
-      const auto n = static_cast<std::uint64_t>(scaled - whole > 0.5 ? whole + 1 : whole);
-      if (n == 0) return d;
-      const auto res = std::to_chars(d.digits, d.digits + sizeof d.digits, n);
-      d.count = static_cast<int>(res.ptr - d.digits);
-      d.exponent = d.count - decimals;
-      while (d.digits[d.count - 1] == '0') --d.count;
-      return d;
-    }
+  if (const std::optional<std::uint64_t> n = RoundedWhole(value, decimals)) {
+    DecimalDigits d;
+    d.negative = value < 0;
+    if (*n == 0) return d;
+    const auto res = std::to_chars(d.digits, d.digits + sizeof d.digits, *n);
+    d.count = static_cast<int>(res.ptr - d.digits);
+    d.exponent = d.count - decimals;
+    while (d.digits[d.count - 1] == '0') --d.count;
+    return d;
   }
   DecimalDigits d = SignificantDigits(value);
   RoundDecimals(d, decimals);
@@ -330,9 +337,6 @@ double ParseDrawingNumber(std::string_view text) {
   // whole digits over a power of ten up to 10^22. Both are exact doubles, so
   // one division gives the correctly rounded value, the one the general
   // case finds (Clinger's fast path).
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
   std::size_t i = 0;
   const std::size_t size = text.size();
@@ -360,11 +364,11 @@ double ParseDrawingNumber(std::string_view text) {
     }
   }
   if (!anyDigit) return 0.0;
-  if (decimals >= std::size(kPowersOfTen)) return ParseDrawingNumberText(text);
+  if (decimals >= std::size(kTens)) return ParseDrawingNumberText(text);
   if (i < size && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     return ParseDrawingNumberText(text);
   }
-  const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+  const double value = static_cast<double>(digits) / kTens[decimals];
   return negative ? -value : value;
 }
 
@@ -413,21 +417,12 @@ std::string Str(float value) {
 }
 
 double RoundedDecimals(double value, int decimals) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  if (std::isfinite(value) && decimals >= 0 && decimals < static_cast<int>(std::size(kPowers))) {
-    const DecimalDigits d = RoundedDigits(value, decimals);
-    if (d.count == 0) return 0.0;
-    // The text's digits as a whole number over a power of ten, both exact:
-    // one division rounds as reading the text does.
-    std::uint64_t whole = 0;
-    for (int i = 0; i < d.count; ++i)
-      whole = whole * 10 + static_cast<std::uint64_t>(d.digits[i] - '0');
-    int places = d.count - d.exponent;
-    for (; places < 0 && whole < 100'000'000'000'000; ++places) whole *= 10;
-    if (d.count <= 15 && places >= 0) {
-      const double result = static_cast<double>(whole) / kPowers[places];
-      return d.negative ? -result : result;
+  // The rounded digits over 10^decimals, both exact: one division rounds as
+  // reading the text does.
+  if (std::isfinite(value)) {
+    if (const std::optional<std::uint64_t> n = RoundedWhole(value, decimals)) {
+      const double result = static_cast<double>(*n) / kTens[decimals];
+      return *n == 0 ? 0.0 : (value < 0 ? -result : result);
     }
   }
   return ParseDrawingNumber(FormatPattern(
