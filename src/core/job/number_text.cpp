@@ -166,14 +166,13 @@ DecimalDigits SignificantDigits(Float value) {
   return ToDigits(value, std::chars_format::scientific, significant - 1);
 }
 
-// The value's decimal text rounded to `decimals` places, halves away from
-// zero. Where the value times 10^decimals is a whole number below 10^15 away
-// from a half, the nearest whole number is that rounding: the decimal text
-// lies within 10^-14 (double) or 10^-6 (float) of the value, relatively, so
-// it rounds the same way, and the product is exact to far less than that.
-
-// |value| x 10^decimals rounded to a whole number, where that is quick to
-// tell (see above); nothing where the text must decide.
+// |value| x 10^decimals rounded to a whole number, as rounding the value's
+// decimal text to `decimals` places (halves away from zero) gives it, where
+// that is quick to tell; nothing where the text must decide. Where the
+// product is below 10^15 and away from a half, the nearest whole number is
+// that rounding: the decimal text lies within 10^-14 (double) or 10^-6
+// (float) of the value, relatively, so it rounds the same way, and the
+// product is exact to far less than that.
 template <typename Float>
 std::optional<std::uint64_t> RoundedWhole(Float value, int decimals) {
   constexpr double textError = std::is_same_v<Float, float> ? 1e-6 : 1e-14;
@@ -186,65 +185,69 @@ std::optional<std::uint64_t> RoundedWhole(Float value, int decimals) {
   return static_cast<std::uint64_t>(scaled - whole > 0.5 ? whole + 1 : whole);
 }
 
-template <typename Float>
-DecimalDigits RoundedDigits(Float value, int decimals) {
-  if (const std::optional<std::uint64_t> n = RoundedWhole(value, decimals)) {
-    DecimalDigits d;
-    d.negative = value < 0;
-    if (*n == 0) return d;
-    const auto res = std::to_chars(d.digits, d.digits + sizeof d.digits, *n);
-    d.count = static_cast<int>(res.ptr - d.digits);
-    d.exponent = d.count - decimals;
-    while (d.digits[d.count - 1] == '0') --d.count;
-    return d;
+// A "#"/"0" pattern: its decimals and the places it always writes.
+struct PatternShape {
+  bool point = false;
+  int decimals = 0;
+  int minDecimals = 0;
+  int minIntDigits = 0;
+  explicit PatternShape(std::string_view pattern) {
+    const std::size_t at = pattern.find('.');
+    point = at != std::string_view::npos;
+    const std::string_view intPattern = pattern.substr(0, at);
+    const std::string_view fracPattern = point ? pattern.substr(at + 1) : std::string_view();
+    decimals = static_cast<int>(fracPattern.size());
+    const std::size_t lastZero = fracPattern.find_last_of('0');
+    minDecimals = lastZero == std::string_view::npos ? 0 : static_cast<int>(lastZero) + 1;
+    const std::size_t firstZero = intPattern.find('0');
+    minIntDigits =
+        firstZero == std::string_view::npos ? 0 : static_cast<int>(intPattern.size() - firstZero);
   }
-  DecimalDigits d = SignificantDigits(value);
-  RoundDecimals(d, decimals);
-  return d;
+};
+
+// The text of a rounded number: `digitAt(p)` is its digit of 10^p, `places`
+// the number of its digits before the point.
+template <typename DigitAt>
+std::string PlaceDigits(const PatternShape& shape, bool minus, int places, DigitAt digitAt) {
+  const int intDigits = std::max(places, shape.minIntDigits);
+  int shown = 0;  // decimals written
+  if (shape.point) {
+    shown = shape.decimals;
+    while (shown > shape.minDecimals && digitAt(-shown) == '0') --shown;
+  }
+  // Sized once and filled in place: this runs for every number written.
+  std::string out(static_cast<std::size_t>((minus ? 1 : 0) + std::max(intDigits, 0) +
+                                           (shape.point ? 1 + shown : 0)),
+                  '0');
+  char* o = out.data();
+  if (minus) *o++ = '-';
+  for (int p = intDigits - 1; p >= 0; --p) *o++ = digitAt(p);
+  if (shape.point) {
+    *o++ = '.';
+    for (int p = 1; p <= shown; ++p) *o++ = digitAt(-p);
+  }
+  return out;
 }
 
 template <typename Float>
 std::string FormatPatternOf(Float value, std::string_view pattern) {
   if (!std::isfinite(value)) return std::isnan(value) ? "0" : (value < 0 ? "-inf" : "inf");
-  const std::size_t point = pattern.find('.');
-  const std::string_view intPattern = pattern.substr(0, point);
-  const std::string_view fracPattern =
-      point == std::string_view::npos ? std::string_view() : pattern.substr(point + 1);
-  const int decimals = static_cast<int>(fracPattern.size());
-  const int minDecimals = [&] {
-    const std::size_t lastZero = fracPattern.find_last_of('0');
-    return lastZero == std::string_view::npos ? 0 : static_cast<int>(lastZero) + 1;
-  }();
-  const int minIntDigits = [&] {
-    const std::size_t firstZero = intPattern.find('0');
-    return firstZero == std::string_view::npos ? 0
-                                               : static_cast<int>(intPattern.size() - firstZero);
-  }();
-
-  DecimalDigits d = RoundedDigits(value, decimals);
-  auto digitAt = [&](int power) {  // digit of 10^power
+  const PatternShape shape(pattern);
+  if (const std::optional<std::uint64_t> n = RoundedWhole(value, shape.decimals)) {
+    char low[24];  // the whole number's digits, lowest first
+    int count = 0;
+    for (std::uint64_t m = *n; m != 0; m /= 10) low[count++] = static_cast<char>('0' + m % 10);
+    return PlaceDigits(shape, value < 0 && *n != 0, count - shape.decimals, [&](int power) {
+      const int index = power + shape.decimals;
+      return index >= 0 && index < count ? low[index] : '0';
+    });
+  }
+  DecimalDigits d = SignificantDigits(value);
+  RoundDecimals(d, shape.decimals);
+  return PlaceDigits(shape, d.negative && d.count > 0, d.exponent, [&](int power) {
     const int index = d.exponent - 1 - power;
     return index >= 0 && index < d.count ? d.digits[index] : '0';
-  };
-  const bool minus = d.negative && d.count > 0;
-  const int intDigits = std::max(d.exponent, minIntDigits);
-  int shown = 0;  // decimals written
-  if (point != std::string_view::npos) {
-    shown = decimals;
-    while (shown > minDecimals && digitAt(-shown) == '0') --shown;
-  }
-  // Sized once and filled in place: this runs for every number written.
-  std::string out(static_cast<std::size_t>((minus ? 1 : 0) + std::max(intDigits, 0) +
-                                           (point != std::string_view::npos ? 1 + shown : 0)),
-                  '0');
-  char* o = out.data();
-  if (minus) *o++ = '-';
-  for (int p = intDigits - 1; p >= 0; --p) *o++ = digitAt(p);
-  if (point != std::string_view::npos) {
-    *o++ = '.';
-    for (int p = 1; p <= shown; ++p) *o++ = digitAt(-p);
-  }
-  return out;
+  });
 }
 
 // The general case of ParseDrawingNumber: any length, any exponent.
