@@ -240,6 +240,35 @@ std::string FormatPatternOf(Float value, std::string_view pattern) {
   return out;
 }
 
+// The powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The magnitude of the form nearly every drawing number takes: digits with
+// at most one point and nothing after them. At most 15 digits, so that they
+// stay below 2^53 with no check on the way.
+std::optional<double> PlainMagnitude(const char* p, const char* end) {
+  constexpr std::ptrdiff_t kMostDigits = 15;
+  const char* const begin = p;
+  const char* point = nullptr;
+  std::uint64_t digits = 0;
+  for (; p < end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit <= 9) {
+      digits = digits * 10 + digit;
+    } else if (*p == '.' && point == nullptr) {
+      point = p;
+    } else {
+      return std::nullopt;
+    }
+  }
+  const std::ptrdiff_t places = point == nullptr ? 0 : end - point - 1;
+  const std::ptrdiff_t count = (end - begin) - (point == nullptr ? 0 : 1);
+  if (count == 0 || count > kMostDigits) return std::nullopt;
+  return static_cast<double>(digits) / kExactPowersOfTen[places];
+}
+
 // The general case of ParseDrawingNumber: any length, any exponent.
 double ParseDrawingNumberText(std::string_view text) {
   // Gather the number's characters without the blanks and tabs inside it.
@@ -330,9 +359,6 @@ double ParseDrawingNumber(std::string_view text) {
   // whole digits over a power of ten up to 10^22. Both are exact doubles, so
   // one division gives the correctly rounded value, the one the general
   // case finds (Clinger's fast path).
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
   std::size_t i = 0;
   const std::size_t size = text.size();
@@ -341,6 +367,9 @@ double ParseDrawingNumber(std::string_view text) {
   if (i < size && (text[i] == '-' || text[i] == '+')) {
     negative = text[i] == '-';
     ++i;
+  }
+  if (const std::optional<double> plain = PlainMagnitude(text.data() + i, text.data() + size)) {
+    return negative ? -*plain : *plain;
   }
   std::uint64_t digits = 0;
   std::size_t decimals = 0;
@@ -360,11 +389,11 @@ double ParseDrawingNumber(std::string_view text) {
     }
   }
   if (!anyDigit) return 0.0;
-  if (decimals >= std::size(kPowersOfTen)) return ParseDrawingNumberText(text);
+  if (decimals >= std::size(kExactPowersOfTen)) return ParseDrawingNumberText(text);
   if (i < size && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     return ParseDrawingNumberText(text);
   }
-  const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+  const double value = static_cast<double>(digits) / kExactPowersOfTen[decimals];
   return negative ? -value : value;
 }
 
