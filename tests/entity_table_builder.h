@@ -15,7 +15,7 @@ inline DrawingEntities DrawingWithLayers(const std::vector<std::string>& layers)
   for (const std::string& layer : layers) {
     EntityRecord record;
     record.EntityType.Assign("LINE");
-    record.Layer.Assign(layer);
+    drawing.SetLayer(record, layer);
     drawing.EntityTable.push_back(record);
   }
   drawing.EntityTable.emplace_back();

@@ -93,7 +93,7 @@ TEST_F(DxfReader, EmptySectionLeavesTwoBlankRecords) {
 struct FieldCase {
   std::string_view name;
   std::string groups;
-  std::function<void(EntityRecord&)> expect;
+  std::function<void(EntityRecord&, LayerPool&)> expect;
 };
 class DxfReaderFields : public DxfReader, public ::testing::WithParamInterface<FieldCase> {};
 
@@ -102,7 +102,8 @@ TEST_P(DxfReaderFields, StoresEntity) {
   ASSERT_TRUE(ReadSound()) << job.report.PendingText();
   ASSERT_EQ(drawing.UpperBound(), 3);
   EntityRecord expected;
-  GetParam().expect(expected);
+  LayerPool layers;
+  GetParam().expect(expected, layers);
   EXPECT_EQ(Record(2), expected) << "type [" << Record(2).EntityType.View() << "] layer ["
                                  << Layer(2) << "]";
   EXPECT_EQ(Record(3), EntityRecord{});
@@ -112,66 +113,66 @@ INSTANTIATE_TEST_SUITE_P(
     Groups, DxfReaderFields,
     ::testing::Values(
         FieldCase{"LongTypeCutToTen", "0\nABCDEFGHIJKLMNOPQ\n",
-                  [](EntityRecord& e) { e.EntityType.Assign("ABCDEFGHIJ"); }},
+                  [](EntityRecord& e, LayerPool&) { e.EntityType.Assign("ABCDEFGHIJ"); }},
         FieldCase{"TypeInUpperCasePadded", "0\nline\n8\nRoute 1\n",
-                  [](EntityRecord& e) {
+                  [](EntityRecord& e, LayerPool& layers) {
                     e.EntityType.Assign("LINE      ");
-                    e.Layer.Assign("ROUTE 1");
+                    e.Layer = layers.Intern("ROUTE 1");
                   }},
         FieldCase{"LongLayerCutTo114", "0\nLINE\n8\n" + std::string(120, 'a') + "\n",
-                  [](EntityRecord& e) {
+                  [](EntityRecord& e, LayerPool& layers) {
                     e.EntityType.Assign("LINE");
-                    e.Layer.Assign(std::string(114, 'A'));
+                    e.Layer = layers.Intern(std::string(114, 'A'));
                   }},
         FieldCase{"SolidCorners",
                   "0\nSOLID\n10\n1\n20\n2\n11\n3\n21\n4\n12\n5\n22\n6\n13\n7\n23\n8\n",
-                  [](EntityRecord& e) {
+                  [](EntityRecord& e, LayerPool&) {
                     e.EntityType.Assign("SOLID");
                     e.X1 = 1, e.Y1 = 2, e.X2 = 3, e.Y2 = 4;
                     e.Value40 = 5, e.Angle50 = 6, e.Value41 = 7, e.Angle51 = 8;
                   }},
         FieldCase{"LastOfTwoGroupsWins", "0\nARC\n40\n5\n12\n6\n51\n7\n23\n8\n50\n9\n",
-                  [](EntityRecord& e) {
+                  [](EntityRecord& e, LayerPool&) {
                     e.EntityType.Assign("ARC");
                     e.Value40 = 6, e.Angle51 = 8, e.Angle50 = 9;
                   }},
         FieldCase{"JustifyAddsThenReplaces", "0\nTEXT\n72\n1\n73\n2\n",
-                  [](EntityRecord& e) {
+                  [](EntityRecord& e, LayerPool&) {
                     e.EntityType.Assign("TEXT");
                     e.Justify = 3;
                   }},
         FieldCase{"JustifyReplacedBy75", "0\nTEXT\n72\n1\n73\n2\n75\n0\n",
-                  [](EntityRecord& e) { e.EntityType.Assign("TEXT"); }},
+                  [](EntityRecord& e, LayerPool&) { e.EntityType.Assign("TEXT"); }},
         FieldCase{"WholeValuesRoundHalvesToEven", "0\nPOLYLINE\n70\n1.5\n66\n2.5\n62\n-3.5\n",
-                  [](EntityRecord& e) {
+                  [](EntityRecord& e, LayerPool&) {
                     e.EntityType.Assign("POLYLINE");
                     e.Flags70 = 2, e.VerticesFollow = 2, e.Color = -4;
                   }},
         FieldCase{"FlagsHalfToEven", "0\nLINE\n70\n2.5\n",
-                  [](EntityRecord& e) {
+                  [](EntityRecord& e, LayerPool&) {
                     e.EntityType.Assign("LINE");
                     e.Flags70 = 2;
                   }},
         FieldCase{"NumberForms",
                   "0\nLINE\n10\n  1 2.5 \n20\n1.5D2\n11\n.5e1xyz\n21\nabc\n30\n\t-7\n",
-                  [](EntityRecord& e) {
+                  [](EntityRecord& e, LayerPool&) {
                     e.EntityType.Assign("LINE");
                     e.X1 = 12.5f, e.Y1 = 150, e.X2 = 5, e.Z1 = -7;
                   }},
         FieldCase{"WholeRangeEnds", "0\nINSERT\n70\n32767.4\n62\n-32768.5\n",
-                  [](EntityRecord& e) {
+                  [](EntityRecord& e, LayerPool&) {
                     e.EntityType.Assign("INSERT");
                     e.Flags70 = 32767, e.Color = -32768;
                   }},
         FieldCase{"UncutEntityKept", "0\nCIRCLE\n8\n0\n10\n5\n20\n6\n40\n2.5\n39\n-3\n38\n1\n",
-                  [](EntityRecord& e) {
+                  [](EntityRecord& e, LayerPool& layers) {
                     e.EntityType.Assign("CIRCLE");
-                    e.Layer.Assign("0");
+                    e.Layer = layers.Intern("0");
                     e.X1 = 5, e.Y1 = 6, e.Value40 = 2.5f, e.Thickness = -3, e.Elevation = 1;
                   }},
         FieldCase{"UnknownCodesReadPast",
                   "0\nLINE\n5\n2F\n100\nAcDbLine\n010\n9\n1 0\n4\nX10\n8\n999\nnote\n",
-                  [](EntityRecord& e) {
+                  [](EntityRecord& e, LayerPool&) {
                     e.EntityType.Assign("LINE");
                     e.X1 = 4;
                   }}),
@@ -416,7 +417,7 @@ A
 )");
   Read(text);
   ASSERT_TRUE(ReadSound());
-  const std::vector<EntityRecord> expected = drawing.EntityTable;
+  const DrawingEntities expected = drawing;
   const std::vector<std::string> texts = drawing.EntityTextTable;
   ASSERT_EQ(drawing.UpperBound(), 5);
   ASSERT_EQ(texts, (std::vector<std::string>{"", "POST INSTRUCTIONS", ""}));
@@ -432,7 +433,7 @@ A
   for (const std::string& variant : {WithLineEnds(text, "\r\n"), WithLineEnds(text, "\r"), mixed}) {
     Read(variant);
     ASSERT_TRUE(ReadSound());
-    EXPECT_EQ(drawing.EntityTable, expected);
+    EXPECT_EQ(drawing.EntityTable, expected.EntityTable);
     EXPECT_EQ(drawing.EntityTextTable, texts);
     EXPECT_EQ(drawing.InstructionsLayer, "NOTES");
   }
@@ -484,9 +485,10 @@ B
 )"));
   ASSERT_TRUE(ReadSound()) << job.report.PendingText();
   ASSERT_EQ(drawing.UpperBound(), 8);
+  LayerPool layers;
   EntityRecord header;
   header.EntityType.Assign("POLYLINE");
-  header.Layer.Assign("CUT");
+  header.Layer = layers.Intern("CUT");
   header.VerticesFollow = 1, header.Flags70 = 1, header.Value40 = 2, header.Value41 = 2;
   header.Color = 5;
   // The drawing moves by (1, 2), the header's unused points with it.
@@ -499,7 +501,7 @@ B
   for (int i = 0; i < 3; ++i) {
     EntityRecord vertex;
     vertex.EntityType.Assign("VERTEX");
-    vertex.Layer.Assign("CUT");
+    vertex.Layer = layers.Intern("CUT");
     vertex.X1 = points[i].x, vertex.Y1 = points[i].y, vertex.X2 = 1, vertex.Y2 = 2;
     vertex.Value40 = points[i].startWidth, vertex.Value41 = points[i].endWidth;
     vertex.Bulge = points[i].bulge;

@@ -19,7 +19,7 @@ EntityRecord& AddEntity(DrawingEntities& drawing, std::string_view type, std::st
                         std::int16_t color = 0) {
   EntityRecord& record = drawing.EntityTable.emplace_back();
   record.EntityType.Assign(type);
-  record.Layer.Assign(layer);
+  drawing.SetLayer(record, layer);
   record.Color = color;
   return record;
 }

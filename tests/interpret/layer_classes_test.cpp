@@ -58,7 +58,7 @@ TEST(CompositeLayers, PolylineCopiesFollowEachOtherInOrder) {
   for (const char* type : {"POLYLINE", "VERTEX", "VERTEX", "SEQEND"}) {
     EntityRecord record;
     record.EntityType.Assign(type);
-    record.Layer.Assign("ROUTE2F3000$F5000");
+    drawing.SetLayer(record, "ROUTE2F3000$F5000");
     record.X1 = static_cast<float>(drawing.EntityTable.size());
     drawing.EntityTable.push_back(record);
   }

@@ -192,6 +192,7 @@ class EntitiesReader {
   void StoreNumber(const GroupRule& rule, double number);
   void StoreText(std::string_view value);
   void StoreLayer(std::string_view value);
+  LayerText UpperLayer(std::string_view value);
   void CloseRecord();
   void OpenRecord(std::string_view type);
   void ExpandLwPolyline();
@@ -214,7 +215,11 @@ class EntitiesReader {
   bool polylineOpen_ = false;
   char polylineFace_ = '\0';
   PolylineLayer polylineLayer_ = PolylineLayer::None;
-  FixedText<114> polylineLayerName_;
+  LayerText polylineLayerName_;
+  // The layer value read last and its upper-case text in the pool.
+  bool layerRead_ = false;
+  std::string lastLayerValue_;
+  LayerText lastLayer_;
   double lastColour_ = 0;
   int lastSolid_ = 0;
   bool titleSeen_ = false;
@@ -362,16 +367,23 @@ void EntitiesReader::StoreText(std::string_view value) {
 void EntitiesReader::StoreLayer(std::string_view value) {
   EntityRecord& rec = Current();
   if (polylineLayer_ == PolylineLayer::Pending) {
-    AssignUpper(polylineLayerName_, value);
+    polylineLayerName_ = UpperLayer(value);
     polylineLayer_ = PolylineLayer::Remembered;
   }
-  if (polylineLayer_ == PolylineLayer::Remembered) {
-    rec.Layer = polylineLayerName_;
-  } else {
-    AssignUpper(rec.Layer, value);
-  }
+  rec.Layer = polylineLayer_ == PolylineLayer::Remembered ? polylineLayerName_ : UpperLayer(value);
   // A panel drawn as a SOLID is placed where it is.
   if (r_ == lastSolid_ && TrimBlanks(rec.Layer.View()) == "PANEL") noShift_ = true;
+}
+
+LayerText EntitiesReader::UpperLayer(std::string_view value) {
+  if (!layerRead_ || value != lastLayerValue_) {
+    FixedText<kLayerWidth> field;
+    AssignUpper(field, value);
+    lastLayer_ = drawing_.Layers.Intern(field);
+    lastLayerValue_.assign(value);
+    layerRead_ = true;
+  }
+  return lastLayer_;
 }
 
 bool EntitiesReader::NewEntity(std::string_view type) {

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace varnolith {
@@ -27,10 +30,76 @@ struct FixedText {
   bool operator==(const FixedText&) const = default;
 };
 
+constexpr std::size_t kLayerWidth = 114;
+
+// A record's layer: one of the texts of a LayerPool, read like a
+// FixedText<kLayerWidth> field. NULs until set.
+class LayerText {
+ public:
+  LayerText() = default;
+  std::string_view View() const { return (text_ != nullptr ? *text_ : kUnset).View(); }
+  std::string Text() const { return std::string(View()); }
+  // Texts of one pool are equal only where they are the same entry.
+  bool operator==(const LayerText& other) const {
+    return text_ == other.text_ || View() == other.View();
+  }
+
+ private:
+  friend class LayerPool;
+  static constexpr FixedText<kLayerWidth> kUnset{};
+  explicit LayerText(const FixedText<kLayerWidth>* text) : text_(text) {}
+
+  const FixedText<kLayerWidth>* text_ = nullptr;
+};
+
+// Each distinct layer text once: a large drawing has millions of records on
+// a few layers. Entries stay where they are for the pool's life, moves
+// included, so LayerText and views of it stay valid.
+class LayerPool {
+ public:
+  LayerPool() = default;
+  LayerPool(const LayerPool&) = delete;
+  LayerPool& operator=(const LayerPool&) = delete;
+  LayerPool(LayerPool&& other)
+      : texts_(std::move(other.texts_)),
+        index_(std::move(other.index_)),
+        last_(std::exchange(other.last_, nullptr)) {}
+  LayerPool& operator=(LayerPool&& other) {
+    texts_ = std::move(other.texts_);
+    index_ = std::move(other.index_);
+    last_ = std::exchange(other.last_, nullptr);
+    return *this;
+  }
+
+  // The layer cut or padded with blanks to kLayerWidth characters.
+  LayerText Intern(std::string_view layer) {
+    FixedText<kLayerWidth> field;
+    field.Assign(layer);
+    return Intern(field);
+  }
+  LayerText Intern(const FixedText<kLayerWidth>& field) {
+    // Records of one layer mostly come one after another.
+    if (last_ != nullptr && *last_ == field) return LayerText(last_);
+    const auto found = index_.find(field.View());
+    if (found != index_.end()) {
+      last_ = found->second;
+    } else {
+      last_ = &texts_.emplace_back(field);
+      index_.emplace(last_->View(), last_);
+    }
+    return LayerText(last_);
+  }
+
+ private:
+  std::deque<FixedText<kLayerWidth>> texts_;
+  std::unordered_map<std::string_view, const FixedText<kLayerWidth>*> index_;
+  const FixedText<kLayerWidth>* last_ = nullptr;
+};
+
 struct EntityRecord {
   FixedText<10> EntityType;         // upper case, e.g. "POLYLINE  "
   int TextIndex = 0;                // into EntityTextTable; 0 for no text
-  FixedText<114> Layer;             // upper case; vertices carry their polyline's layer
+  LayerText Layer;                  // upper case; vertices carry their polyline's layer
   float X1 = 0, Y1 = 0;             // group 10/20, drawing units
   float X2 = 0, Y2 = 0;             // group 11/21
   float Z1 = 0, Z2 = 0;             // group 30/31
@@ -56,8 +125,21 @@ struct DrawingEntities {
   std::vector<EntityRecord> EntityTable;
   std::vector<std::string> EntityTextTable;  // entry 0 is the empty text
   std::string InstructionsLayer;             // compacted layer of the title text
+  LayerPool Layers;                          // the texts of the records' layers
 
   DrawingEntities() { Reset(); }
+  // A copy's records take their layers from the copy's own pool.
+  DrawingEntities(const DrawingEntities& other)
+      : EntityTable(other.EntityTable),
+        EntityTextTable(other.EntityTextTable),
+        InstructionsLayer(other.InstructionsLayer) {
+    for (EntityRecord& record : EntityTable) record.Layer = Layers.Intern(record.Layer.View());
+  }
+  DrawingEntities(DrawingEntities&&) = default;
+  DrawingEntities& operator=(const DrawingEntities& other) {
+    return *this = DrawingEntities(other);
+  }
+  DrawingEntities& operator=(DrawingEntities&&) = default;
   // A job's drawing starts empty: one blank record, the empty text, and no
   // instructions layer left over from an earlier drawing. The memory of a
   // large table goes, so that later stages can use it.
@@ -65,6 +147,11 @@ struct DrawingEntities {
     std::vector<EntityRecord>(2).swap(EntityTable);
     std::vector<std::string>(1).swap(EntityTextTable);
     InstructionsLayer.clear();
+    Layers = LayerPool();
+  }
+  // The layer cut or padded with blanks to kLayerWidth characters.
+  void SetLayer(EntityRecord& record, std::string_view layer) {
+    record.Layer = Layers.Intern(layer);
   }
   // Grows the table by one blank record and returns its number.
   int OpenRecord() {

@@ -412,9 +412,9 @@ void ApplyRemaps(DrawingEntities& drawing, const NoteSettings& notes) {
     for (const LayerRename& rename : notes.Renames)
       renames.try_emplace(rename.OldName, rename.NewName);
     for (int number = 1; number <= last; ++number) {
-      FixedText<114>& layer = drawing.EntityTable[static_cast<std::size_t>(number)].Layer;
-      const auto found = renames.find(CompactText(layer.View()));
-      if (found != renames.end()) layer.Assign(found->second);
+      EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(number)];
+      const auto found = renames.find(CompactText(record.Layer.View()));
+      if (found != renames.end()) drawing.SetLayer(record, found->second);
     }
   }
   if (notes.ColourRules.empty()) return;
@@ -437,7 +437,7 @@ void ApplyRemaps(DrawingEntities& drawing, const NoteSettings& notes) {
       if (found == ruleOfColour.end()) continue;
       rule = found->second;
     }
-    record.Layer.Assign(insidePolyline ? polylineTarget : notes.ColourRules[rule].Target);
+    drawing.SetLayer(record, insidePolyline ? polylineTarget : notes.ColourRules[rule].Target);
     if (record.EntityType.View() != kVertexType) {
       insidePolyline = false;
       polylineTarget.clear();

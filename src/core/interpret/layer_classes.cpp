@@ -47,25 +47,35 @@ void SplitCuttingBorders(DrawingEntities& drawing) {
     if (dollar == npos || !BeginsWithBorder(view)) continue;
     const std::string layer(view);
     EntityRecord copy = drawing.EntityTable[r];
-    copy.Layer.Assign("ROUTE" + layer.substr(dollar + 1));
-    drawing.EntityTable[r].Layer.Assign(std::string_view(layer).substr(0, dollar));
+    drawing.SetLayer(copy, "ROUTE" + layer.substr(dollar + 1));
+    drawing.SetLayer(drawing.EntityTable[r], std::string_view(layer).substr(0, dollar));
     drawing.EntityTable.push_back(copy);
   }
 }
 
 // Gaps of ten leave room for the sections of composite layers.
 void SpreadSequenceNumbers(DrawingEntities& drawing) {
-  std::string spread;  // reused: most records carry a sequence number
+  std::string spread;
+  // Records of one layer mostly follow one another: a run's layer is
+  // worked out once.
+  LayerText runLayer;
+  LayerText runResult;
   for (std::size_t r = 1; r < drawing.EntityTable.size(); ++r) {
-    FixedText<114>& field = drawing.EntityTable[r].Layer;
-    const std::string_view layer = field.View();
+    EntityRecord& record = drawing.EntityTable[r];
+    if (r > 1 && record.Layer == runLayer) {
+      record.Layer = runResult;
+      continue;
+    }
+    runLayer = runResult = record.Layer;
+    const std::string_view layer = record.Layer.View();
     if (!HasSequencePrefix(layer)) continue;
     const SequenceDigits digits = ReadSequenceDigits(layer);
     if (digits.number == 0) continue;
     spread.assign(layer.substr(0, kPrefixLength));
     spread += std::to_string(10 * digits.number + 10);
     spread += layer.substr(kPrefixLength + digits.length);
-    field.Assign(spread);
+    drawing.SetLayer(record, spread);
+    runResult = record.Layer;
   }
 }
 
@@ -134,9 +144,9 @@ bool SplitFirstSection(DrawingEntities& drawing, std::size_t r) {
   }
 
   EntityRecord copy = drawing.EntityTable[r];
-  copy.Layer.Assign(std::string(kind->word) + number + std::string(section) + words +
-                    std::string(rest));
-  drawing.EntityTable[r].Layer.Assign(text.substr(0, dollar));
+  drawing.SetLayer(
+      copy, std::string(kind->word) + number + std::string(section) + words + std::string(rest));
+  drawing.SetLayer(drawing.EntityTable[r], text.substr(0, dollar));
   drawing.EntityTable.push_back(copy);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -166,10 +167,12 @@ void ReplaceTwoLetterCodes(DrawingEntities& drawing, JobModel& job) {
       if (BeginsWithBorder(name)) ApplyOriginCodes(name, job);
     }
   }
-  std::vector<char> rewritten(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) rewritten[i] = names[i] != readNames[i];
+  std::vector<std::optional<LayerText>> rewritten(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] != readNames[i]) rewritten[i] = drawing.Layers.Intern(names[i]);
+  }
   for (std::size_t r = 1; r < drawing.EntityTable.size(); ++r) {
-    if (rewritten[nameOf[r]]) drawing.EntityTable[r].Layer.Assign(names[nameOf[r]]);
+    if (rewritten[nameOf[r]]) drawing.EntityTable[r].Layer = *rewritten[nameOf[r]];
   }
 }
 

@@ -15,8 +15,10 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// The powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // A decimal number as digits: value = 0.d1d2... x 10^exponent.
 struct DecimalDigits {
@@ -109,7 +111,7 @@ std::optional<DecimalDigits> SevenDigitsOfSingle(float value) {
   int exponent = static_cast<int>(std::floor(std::log10(size)));  // of the first digit
   auto scaled = [&] {  // size x 10^(6 - exponent), between 10^6 and 10^7
     const int shift = 6 - exponent;
-    return shift >= 0 ? size * kTens[shift] : size / kTens[-shift];
+    return shift >= 0 ? size * kExactPowersOfTen[shift] : size / kExactPowersOfTen[-shift];
   };
   double digits = scaled();
   if (digits < 1e6) {
@@ -177,7 +179,7 @@ template <typename Float>
 std::optional<std::uint64_t> RoundedWhole(Float value, int decimals) {
   constexpr double textError = std::is_same_v<Float, float> ? 1e-6 : 1e-14;
   if (decimals < 0 || decimals > 15) return std::nullopt;
-  const double scaled = std::fabs(static_cast<double>(value)) * kTens[decimals];
+  const double scaled = std::fabs(static_cast<double>(value)) * kExactPowersOfTen[decimals];
   const double whole = std::floor(scaled);
   if (!(scaled < 1e15 && std::fabs(scaled - whole - 0.5) > scaled * textError)) {
     return std::nullopt;
@@ -248,6 +250,30 @@ std::string FormatPatternOf(Float value, std::string_view pattern) {
     const int index = d.exponent - 1 - power;
     return index >= 0 && index < d.count ? d.digits[index] : '0';
   });
+}
+
+// The magnitude of the form nearly every drawing number takes: digits with
+// at most one point and nothing after them. At most 15 digits, so that they
+// stay below 2^53 with no check on the way.
+std::optional<double> PlainMagnitude(const char* p, const char* end) {
+  constexpr std::ptrdiff_t kMostDigits = 15;
+  const char* const begin = p;
+  const char* point = nullptr;
+  std::uint64_t digits = 0;
+  for (; p < end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit <= 9) {
+      digits = digits * 10 + digit;
+    } else if (*p == '.' && point == nullptr) {
+      point = p;
+    } else {
+      return std::nullopt;
+    }
+  }
+  const std::ptrdiff_t places = point == nullptr ? 0 : end - point - 1;
+  const std::ptrdiff_t count = (end - begin) - (point == nullptr ? 0 : 1);
+  if (count == 0 || count > kMostDigits) return std::nullopt;
+  return static_cast<double>(digits) / kExactPowersOfTen[places];
 }
 
 // The general case of ParseDrawingNumber: any length, any exponent.
@@ -349,6 +375,9 @@ double ParseDrawingNumber(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
+  if (const std::optional<double> plain = PlainMagnitude(text.data() + i, text.data() + size)) {
+    return negative ? -*plain : *plain;
+  }
   std::uint64_t digits = 0;
   std::size_t decimals = 0;
   bool anyDigit = false;
@@ -367,11 +396,11 @@ double ParseDrawingNumber(std::string_view text) {
     }
   }
   if (!anyDigit) return 0.0;
-  if (decimals >= std::size(kTens)) return ParseDrawingNumberText(text);
+  if (decimals >= std::size(kExactPowersOfTen)) return ParseDrawingNumberText(text);
   if (i < size && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     return ParseDrawingNumberText(text);
   }
-  const double value = static_cast<double>(digits) / kTens[decimals];
+  const double value = static_cast<double>(digits) / kExactPowersOfTen[decimals];
   return negative ? -value : value;
 }
 
@@ -424,7 +453,7 @@ double RoundedDecimals(double value, int decimals) {
   // reading the text does.
   if (std::isfinite(value)) {
     if (const std::optional<std::uint64_t> n = RoundedWhole(value, decimals)) {
-      const double result = static_cast<double>(*n) / kTens[decimals];
+      const double result = static_cast<double>(*n) / kExactPowersOfTen[decimals];
       return *n == 0 ? 0.0 : (value < 0 ? -result : result);
     }
   }
