@@ -123,6 +123,7 @@ void PlaceStartMarkers(JobModel& model) {
 std::vector<Segment> ListSegments(JobModel& model) {
   std::vector<PathRecord>& table = model.PathTable;
   std::vector<Segment> segments;
+  segments.reserve(static_cast<std::size_t>(model.PathCount) / 2);  // two records or more each
   int head = 0;
   for (int n = 1; n <= model.PathCount + 1; ++n) {
     if (n <= model.PathCount && table[n].Kind >= 0) continue;
@@ -187,6 +188,14 @@ void ReverseSegment(std::vector<PathRecord>& table, Segment& segment) {
   ReadEnds(table, segment);
 }
 
+// std::floor, without the library call it costs where the processor has no
+// rounding instruction of its own. Doubles of 2^52 and beyond are whole.
+double Floor(double value) {
+  if (!(std::fabs(value) < 0x1p52)) return value;
+  const double whole = static_cast<double>(static_cast<std::int64_t>(value));
+  return whole > value ? whole - 1 : whole;
+}
+
 // Unused segments by the cells their end points fall in, so that the
 // candidates for a link are found without looking at every segment. Cells
 // are four point tolerances wide, so that the points within reach of a
@@ -208,7 +217,20 @@ class EndPointGrid {
     while (buckets < 2 * segments.size()) buckets *= 2;  // about one cell a bucket
     mask_ = buckets - 1;
     buckets_.assign(buckets, {});
-    ForEachEnd(segments, [this](std::size_t bucket, const End&) { ++buckets_[bucket].size; });
+    // Each end's bucket, worked out once for both passes.
+    constexpr std::uint32_t kNoBucket = ~std::uint32_t{0};  // a point not finite
+    std::vector<std::uint32_t> bucketOf(2 * segments.size(), kNoBucket);
+    for (std::size_t s = 0; s < segments.size(); ++s) {
+      const Segment& segment = segments[s];
+      const std::array<float, 4> xy{segment.x1, segment.y1, segment.x2, segment.y2};
+      for (std::size_t side = 0; side < 2; ++side) {
+        const float x = xy[2 * side], y = xy[2 * side + 1];
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        const std::size_t bucket = BucketOf(segment.op, Cell(x), Cell(y));
+        bucketOf[2 * s + side] = static_cast<std::uint32_t>(bucket);
+        ++buckets_[bucket].size;
+      }
+    }
     int begin = 0;
     for (Bucket& bucket : buckets_) {
       bucket.begin = begin;
@@ -216,10 +238,14 @@ class EndPointGrid {
       bucket.size = 0;
     }
     ends_.resize(static_cast<std::size_t>(begin));
-    ForEachEnd(segments, [this](std::size_t b, const End& end) {
-      const int at = buckets_[b].begin + buckets_[b].size++;
-      ends_[static_cast<std::size_t>(at)] = end;
-    });
+    for (std::size_t e = 0; e < bucketOf.size(); ++e) {
+      if (bucketOf[e] == kNoBucket) continue;
+      const Segment& segment = segments[e / 2];
+      Bucket& bucket = buckets_[bucketOf[e]];
+      ends_[static_cast<std::size_t>(bucket.begin + bucket.size++)] =
+          e % 2 == 0 ? End{segment.x1, segment.y1, static_cast<int>(e / 2)}
+                     : End{segment.x2, segment.y2, static_cast<int>(e / 2)};
+    }
   }
 
   // Appends the unused segments, of group `op` or sharing a bucket with it,
@@ -264,7 +290,7 @@ class EndPointGrid {
   static constexpr std::int64_t kExactCell = std::int64_t{1} << 40;
 
   std::int64_t Cell(float coordinate) const {
-    const double cell = std::floor(static_cast<double>(coordinate) / cellSize_);
+    const double cell = Floor(static_cast<double>(coordinate) / cellSize_);
     if (std::fabs(cell) < kCellLimit) return static_cast<std::int64_t>(cell);
     return kExactCell + std::bit_cast<std::uint32_t>(coordinate);
   }
@@ -274,8 +300,8 @@ class EndPointGrid {
     const std::int64_t own = Cell(coordinate);
     if (own >= kExactCell) return {own, own};
     const double c = coordinate;
-    return {static_cast<std::int64_t>(std::floor((c - reach_) / cellSize_)),
-            static_cast<std::int64_t>(std::floor((c + reach_) / cellSize_))};
+    return {static_cast<std::int64_t>(Floor((c - reach_) / cellSize_)),
+            static_cast<std::int64_t>(Floor((c + reach_) / cellSize_))};
   }
 
   std::size_t BucketOf(int op, std::int64_t kx, std::int64_t ky) const {
@@ -285,20 +311,6 @@ class EndPointGrid {
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 32;
     return static_cast<std::size_t>(h) & mask_;
-  }
-
-  // Calls visit(bucket, end) for both end points of every segment with
-  // finite coordinates, in segment order.
-  template <typename Visit>
-  void ForEachEnd(const std::vector<Segment>& segments, Visit visit) const {
-    for (std::size_t s = 0; s < segments.size(); ++s) {
-      const Segment& segment = segments[s];
-      for (const End end : {End{segment.x1, segment.y1, static_cast<int>(s)},
-                            End{segment.x2, segment.y2, static_cast<int>(s)}}) {
-        if (!std::isfinite(end.x) || !std::isfinite(end.y)) continue;
-        visit(BucketOf(segment.op, Cell(end.x), Cell(end.y)), end);
-      }
-    }
   }
 
   double cellSize_;
