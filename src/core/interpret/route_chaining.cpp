@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +123,7 @@ void PlaceStartMarkers(JobModel& model) {
 std::vector<Segment> ListSegments(JobModel& model) {
   std::vector<PathRecord>& table = model.PathTable;
   std::vector<Segment> segments;
+  segments.reserve(static_cast<std::size_t>(model.PathCount) / 2);  // two records or more each
   int head = 0;
   for (int n = 1; n <= model.PathCount + 1; ++n) {
     if (n <= model.PathCount && table[n].Kind >= 0) continue;
@@ -186,6 +188,14 @@ void ReverseSegment(std::vector<PathRecord>& table, Segment& segment) {
   ReadEnds(table, segment);
 }
 
+// std::floor, without the library call it costs where the processor has no
+// rounding instruction of its own. Doubles of 2^52 and beyond are whole.
+double Floor(double value) {
+  if (!(std::fabs(value) < 0x1p52)) return value;
+  const double whole = static_cast<double>(static_cast<std::int64_t>(value));
+  return whole > value ? whole - 1 : whole;
+}
+
 // Unused segments by the cells their end points fall in, so that the
 // candidates for a link are found without looking at every segment. Cells
 // are four point tolerances wide, so that the points within reach of a
@@ -207,7 +217,20 @@ class EndPointGrid {
     while (buckets < 2 * segments.size()) buckets *= 2;  // about one cell a bucket
     mask_ = buckets - 1;
     buckets_.assign(buckets, {});
-    ForEachEnd(segments, [this](std::size_t bucket, const End&) { ++buckets_[bucket].size; });
+    // Each end's bucket, worked out once for both passes.
+    constexpr std::uint32_t kNoBucket = ~std::uint32_t{0};  // a point not finite
+    std::vector<std::uint32_t> bucketOf(2 * segments.size(), kNoBucket);
+    for (std::size_t s = 0; s < segments.size(); ++s) {
+      const Segment& segment = segments[s];
+      const std::array<float, 4> xy{segment.x1, segment.y1, segment.x2, segment.y2};
+      for (std::size_t side = 0; side < 2; ++side) {
+        const float x = xy[2 * side], y = xy[2 * side + 1];
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        const std::size_t bucket = BucketOf(segment.op, Cell(x), Cell(y));
+        bucketOf[2 * s + side] = static_cast<std::uint32_t>(bucket);
+        ++buckets_[bucket].size;
+      }
+    }
     int begin = 0;
     for (Bucket& bucket : buckets_) {
       bucket.begin = begin;
@@ -215,10 +238,14 @@ class EndPointGrid {
       bucket.size = 0;
     }
     ends_.resize(static_cast<std::size_t>(begin));
-    ForEachEnd(segments, [this](std::size_t b, const End& end) {
-      const int at = buckets_[b].begin + buckets_[b].size++;
-      ends_[static_cast<std::size_t>(at)] = end;
-    });
+    for (std::size_t e = 0; e < bucketOf.size(); ++e) {
+      if (bucketOf[e] == kNoBucket) continue;
+      const Segment& segment = segments[e / 2];
+      Bucket& bucket = buckets_[bucketOf[e]];
+      ends_[static_cast<std::size_t>(bucket.begin + bucket.size++)] =
+          e % 2 == 0 ? End{segment.x1, segment.y1, static_cast<int>(e / 2)}
+                     : End{segment.x2, segment.y2, static_cast<int>(e / 2)};
+    }
   }
 
   // Appends the unused segments, of group `op` or sharing a bucket with it,
@@ -263,7 +290,7 @@ class EndPointGrid {
   static constexpr std::int64_t kExactCell = std::int64_t{1} << 40;
 
   std::int64_t Cell(float coordinate) const {
-    const double cell = std::floor(static_cast<double>(coordinate) / cellSize_);
+    const double cell = Floor(static_cast<double>(coordinate) / cellSize_);
     if (std::fabs(cell) < kCellLimit) return static_cast<std::int64_t>(cell);
     return kExactCell + std::bit_cast<std::uint32_t>(coordinate);
   }
@@ -273,8 +300,8 @@ class EndPointGrid {
     const std::int64_t own = Cell(coordinate);
     if (own >= kExactCell) return {own, own};
     const double c = coordinate;
-    return {static_cast<std::int64_t>(std::floor((c - reach_) / cellSize_)),
-            static_cast<std::int64_t>(std::floor((c + reach_) / cellSize_))};
+    return {static_cast<std::int64_t>(Floor((c - reach_) / cellSize_)),
+            static_cast<std::int64_t>(Floor((c + reach_) / cellSize_))};
   }
 
   std::size_t BucketOf(int op, std::int64_t kx, std::int64_t ky) const {
@@ -284,20 +311,6 @@ class EndPointGrid {
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 32;
     return static_cast<std::size_t>(h) & mask_;
-  }
-
-  // Calls visit(bucket, end) for both end points of every segment with
-  // finite coordinates, in segment order.
-  template <typename Visit>
-  void ForEachEnd(const std::vector<Segment>& segments, Visit visit) const {
-    for (std::size_t s = 0; s < segments.size(); ++s) {
-      const Segment& segment = segments[s];
-      for (const End end : {End{segment.x1, segment.y1, static_cast<int>(s)},
-                            End{segment.x2, segment.y2, static_cast<int>(s)}}) {
-        if (!std::isfinite(end.x) || !std::isfinite(end.y)) continue;
-        visit(BucketOf(segment.op, Cell(end.x), Cell(end.y)), end);
-      }
-    }
   }
 
   double cellSize_;
@@ -451,21 +464,27 @@ bool Nearer(double distance, int route, double bestDistance, int bestRoute) {
   return route < bestRoute;
 }
 
-// The routes' first points, held in a k-d tree so that the nearest route not
-// yet placed is found without measuring every route. Each node counts the
-// routes below it still to be placed; a node is searched only when its box
-// could hold a point at most as far as the nearest found so far, which keeps
-// the plain search's choice on ties (lowest route number). The tree is
-// rebuilt over the routes left whenever half of them have been placed, so
-// that boxes stay tight. Points with a coordinate that is not finite stay
-// out of it: their distance is never below that of a finite point.
+// The routes' first points by the cells of a grid, so that the nearest route
+// not yet placed is found by looking at the cells around a point ring by
+// ring, nearest first. Column and row edges are taken from a sample of the
+// points themselves, so that cells hold a few points each however the points
+// are spread, and a far stray point does not squeeze the rest into one cell.
+// A cell keeps its routes still to be placed at its front. Once no unplaced
+// route can lie beyond the rings looked at nearer than the nearest found,
+// the search ends; a route exactly as far is still looked for, which keeps
+// the plain search's choice on ties (lowest route number). The grid is
+// rebuilt over the routes left whenever three in four of them have been
+// placed, so that the search does not wade through emptied cells. Points
+// with a coordinate that is not finite stay out of it: their distance is
+// never below that of a finite point.
 class RouteStartIndex {
  public:
   explicit RouteStartIndex(std::vector<PointXY> starts)
-      : starts_(std::move(starts)), placed_(starts_.size(), 0), leafOf_(starts_.size(), -1) {
+      : starts_(std::move(starts)),
+        placed_(starts_.size(), 0),
+        cellOf_(starts_.size(), -1),
+        slotOf_(starts_.size(), -1) {
     items_.reserve(starts_.size());
-    // A tree of leaves of at most kLeafSize has fewer nodes than this.
-    nodes_.reserve(4 * starts_.size() / kLeafSize + 1);
     for (std::size_t r = 0; r < starts_.size(); ++r) {
       const PointXY& p = starts_[r];
       if (std::isfinite(p.X) && std::isfinite(p.Y)) {
@@ -481,7 +500,7 @@ class RouteStartIndex {
   int TakeNearest(PointXY from) {
     Best best;
     if (std::isfinite(from.X) && std::isfinite(from.Y)) {
-      if (!nodes_.empty()) Search(0, LowerBound(nodes_[0], from), from, best);
+      if (waiting_ > 0) Search(from, best);
       if (best.route < 0) {
         for (int route : unbounded_)
           Consider(route, starts_[static_cast<std::size_t>(route)], from, best);
@@ -496,13 +515,6 @@ class RouteStartIndex {
   }
 
  private:
-  struct Node {
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    int begin = 0, end = 0;  // range of the tree's points
-    int high = -1;           // second child (the first follows the node); -1 for a leaf
-    int parent = -1;
-    int waiting = 0;  // routes below not yet placed
-  };
   struct Best {
     double distance = 0;
     int route = -1;
@@ -511,53 +523,71 @@ class RouteStartIndex {
     float x = 0, y = 0;  // the route's first point
     int route = 0;
   };
+  struct Cell {
+    int begin = 0;    // first item
+    int waiting = 0;  // items still to be placed, at the front
+  };
 
-  static constexpr int kLeafSize = 8;
+  static constexpr int kPointsPerCell = 1;
+  static constexpr std::size_t kSamplesPerEdge = 8;
+
+  // Edges splitting the items' coordinates along `axis` into about `parts`
+  // runs of equal length, from an evenly spaced sample of them; equal edges
+  // are kept once. A coordinate lies in the run numbered by the edges at or
+  // below it.
+  static std::vector<float> Edges(const std::vector<Item>& items, float Item::*axis, int parts) {
+    std::vector<float> sample;
+    const std::size_t wanted = kSamplesPerEdge * static_cast<std::size_t>(parts);
+    const std::size_t stride = std::max<std::size_t>(1, items.size() / wanted);
+    for (std::size_t i = 0; i < items.size(); i += stride) sample.push_back(items[i].*axis);
+    std::sort(sample.begin(), sample.end());
+    std::vector<float> edges;
+    for (int part = 1; part < parts; ++part) {
+      const float edge =
+          sample[sample.size() * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts)];
+      if (edge > sample.front() && (edges.empty() || edge > edges.back())) edges.push_back(edge);
+    }
+    return edges;
+  }
+
+  static int Band(const std::vector<float>& edges, double value) {
+    return static_cast<int>(std::upper_bound(edges.begin(), edges.end(), value) - edges.begin());
+  }
 
   void Build() {
-    nodes_.clear();
-    builtWith_ = static_cast<int>(items_.size());
-    if (builtWith_ > 0) BuildNode(0, builtWith_, -1);
-  }
-
-  int BuildNode(int begin, int end, int parent) {
-    const int index = static_cast<int>(nodes_.size());
-    Node node{.begin = begin, .end = end, .parent = parent, .waiting = end - begin};
-    node.minX = node.maxX = items_[static_cast<std::size_t>(begin)].x;
-    node.minY = node.maxY = items_[static_cast<std::size_t>(begin)].y;
-    for (int i = begin; i < end; ++i) {
-      const Item& item = items_[static_cast<std::size_t>(i)];
-      node.minX = std::min(node.minX, item.x);
-      node.maxX = std::max(node.maxX, item.x);
-      node.minY = std::min(node.minY, item.y);
-      node.maxY = std::max(node.maxY, item.y);
+    std::erase_if(
+        items_, [this](const Item& item) { return placed_[static_cast<std::size_t>(item.route)]; });
+    builtWith_ = waiting_ = static_cast<int>(items_.size());
+    if (items_.empty()) return;
+    const int cells = std::max(1, waiting_ / kPointsPerCell);
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(cells))));
+    xEdges_ = Edges(items_, &Item::x, side);
+    yEdges_ = Edges(items_, &Item::y, side);
+    // Points along a line leave one direction few edges; the other then takes more.
+    if (static_cast<int>(xEdges_.size()) + 1 < side) {
+      yEdges_ = Edges(items_, &Item::y, cells / static_cast<int>(xEdges_.size() + 1));
+    } else if (static_cast<int>(yEdges_.size()) + 1 < side) {
+      xEdges_ = Edges(items_, &Item::x, cells / static_cast<int>(yEdges_.size() + 1));
     }
-    nodes_.push_back(node);
-    if (end - begin <= kLeafSize) {
-      for (int i = begin; i < end; ++i) {
-        leafOf_[static_cast<std::size_t>(items_[static_cast<std::size_t>(i)].route)] = index;
-      }
-      return index;
-    }
-    const bool alongX = node.maxX - node.minX >= node.maxY - node.minY;
-    const int middle = begin + (end - begin) / 2;
-    std::nth_element(
-        items_.begin() + begin, items_.begin() + middle, items_.begin() + end,
-        [alongX](const Item& a, const Item& b) { return alongX ? a.x < b.x : a.y < b.y; });
-    BuildNode(begin, middle, index);
-    const int high = BuildNode(middle, end, index);
-    nodes_[static_cast<std::size_t>(index)].high = high;
-    return index;
-  }
+    columns_ = static_cast<int>(xEdges_.size()) + 1;
+    rows_ = static_cast<int>(yEdges_.size()) + 1;
 
-  // No point of the node's box is nearer than this: the distance to the
-  // box's point nearest to `from`, measured as the points themselves are.
-  static double LowerBound(const Node& node, PointXY from) {
-    return PointDistance(
-        from,
-        MakePoint(
-            std::clamp(from.X, static_cast<double>(node.minX), static_cast<double>(node.maxX)),
-            std::clamp(from.Y, static_cast<double>(node.minY), static_cast<double>(node.maxY))));
+    // A counting sort of the items by cell.
+    cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) + 1, {});
+    for (const Item& item : items_) {
+      const int cell = Band(yEdges_, item.y) * columns_ + Band(xEdges_, item.x);
+      cellOf_[static_cast<std::size_t>(item.route)] = cell;
+      ++cells_[static_cast<std::size_t>(cell) + 1].begin;
+    }
+    for (std::size_t c = 1; c < cells_.size(); ++c) cells_[c].begin += cells_[c - 1].begin;
+    std::vector<Item> sorted(items_.size());
+    for (const Item& item : items_) {
+      Cell& cell = cells_[static_cast<std::size_t>(cellOf_[static_cast<std::size_t>(item.route)])];
+      const int slot = cell.begin + cell.waiting++;
+      sorted[static_cast<std::size_t>(slot)] = item;
+      slotOf_[static_cast<std::size_t>(item.route)] = slot;
+    }
+    items_ = std::move(sorted);
   }
 
   void Consider(int route, PointXY start, PointXY from, Best& best) const {
@@ -566,50 +596,94 @@ class RouteStartIndex {
     if (Nearer(distance, route, best.distance, best.route)) best = {distance, route};
   }
 
-  // `bound` is the node's LowerBound, worked out once by the caller.
-  void Search(int index, double bound, PointXY from, Best& best) const {
-    const Node& node = nodes_[static_cast<std::size_t>(index)];
-    if (node.waiting == 0) return;
-    if (best.route >= 0 && bound > best.distance) return;
-    if (node.high < 0) {
-      for (int i = node.begin; i < node.end; ++i) {
-        const Item& item = items_[static_cast<std::size_t>(i)];
-        Consider(item.route, MakePoint(item.x, item.y), from, best);
-      }
-      return;
+  void SearchCell(int column, int row, PointXY from, Best& best) const {
+    const Cell& cell = cells_[static_cast<std::size_t>(row * columns_ + column)];
+    for (int i = cell.begin; i < cell.begin + cell.waiting; ++i) {
+      const Item& item = items_[static_cast<std::size_t>(i)];
+      const double distance = PointDistance(from, MakePoint(item.x, item.y));
+      if (Nearer(distance, item.route, best.distance, best.route)) best = {distance, item.route};
     }
-    const int low = index + 1;
-    const double lowBound = LowerBound(nodes_[static_cast<std::size_t>(low)], from);
-    const double highBound = LowerBound(nodes_[static_cast<std::size_t>(node.high)], from);
-    if (lowBound <= highBound) {
-      Search(low, lowBound, from, best);
-      Search(node.high, highBound, from, best);
-    } else {
-      Search(node.high, highBound, from, best);
-      Search(low, lowBound, from, best);
+  }
+
+  // No point beyond an edge is nearer than this, measured as the points
+  // themselves are; 0 where `from` lies on the far side of the edge.
+  static double Beyond(PointXY from, double edge, bool alongX, bool below) {
+    const double at = alongX ? from.X : from.Y;
+    if (below ? at <= edge : at >= edge) return 0;
+    return alongX ? PointDistance(from, MakePoint(edge, from.Y))
+                  : PointDistance(from, MakePoint(from.X, edge));
+  }
+
+  void Search(PointXY from, Best& best) const {
+    const int column = Band(xEdges_, from.X);
+    const int row = Band(yEdges_, from.Y);
+    for (int ring = 0;; ++ring) {
+      const int left = column - ring, right = column + ring;
+      const int bottom = row - ring, top = row + ring;
+      const int x0 = std::max(left, 0), x1 = std::min(right, columns_ - 1);
+      const int y0 = std::max(bottom + 1, 0), y1 = std::min(top - 1, rows_ - 1);
+      if (bottom >= 0) {
+        for (int x = x0; x <= x1; ++x) SearchCell(x, bottom, from, best);
+      }
+      if (ring > 0 && top < rows_) {
+        for (int x = x0; x <= x1; ++x) SearchCell(x, top, from, best);
+      }
+      if (left >= 0) {
+        for (int y = y0; y <= y1; ++y) SearchCell(left, y, from, best);
+      }
+      if (ring > 0 && right < columns_) {
+        for (int y = y0; y <= y1; ++y) SearchCell(right, y, from, best);
+      }
+      // Cells not yet looked at lie beyond one of the four sides.
+      double bound = std::numeric_limits<double>::infinity();
+      bool more = false;
+      if (left > 0) {
+        more = true;
+        bound =
+            std::min(bound, Beyond(from, xEdges_[static_cast<std::size_t>(left - 1)], true, true));
+      }
+      if (right < columns_ - 1) {
+        more = true;
+        bound =
+            std::min(bound, Beyond(from, xEdges_[static_cast<std::size_t>(right)], true, false));
+      }
+      if (bottom > 0) {
+        more = true;
+        bound = std::min(bound,
+                         Beyond(from, yEdges_[static_cast<std::size_t>(bottom - 1)], false, true));
+      }
+      if (top < rows_ - 1) {
+        more = true;
+        bound = std::min(bound, Beyond(from, yEdges_[static_cast<std::size_t>(top)], false, false));
+      }
+      if (!more || (best.route >= 0 && bound > best.distance)) return;
     }
   }
 
   void Place(int route) {
     placed_[static_cast<std::size_t>(route)] = 1;
-    const int leaf = leafOf_[static_cast<std::size_t>(route)];
-    if (leaf < 0) return;
-    for (int index = leaf; index >= 0; index = nodes_[static_cast<std::size_t>(index)].parent) {
-      --nodes_[static_cast<std::size_t>(index)].waiting;
-    }
-    if (nodes_[0].waiting > builtWith_ / 2) return;
-    std::erase_if(
-        items_, [this](const Item& item) { return placed_[static_cast<std::size_t>(item.route)]; });
+    const int cellNumber = cellOf_[static_cast<std::size_t>(route)];
+    if (cellNumber < 0) return;
+    Cell& cell = cells_[static_cast<std::size_t>(cellNumber)];
+    const int slot = slotOf_[static_cast<std::size_t>(route)];
+    const int last = cell.begin + --cell.waiting;
+    std::swap(items_[static_cast<std::size_t>(slot)], items_[static_cast<std::size_t>(last)]);
+    slotOf_[static_cast<std::size_t>(items_[static_cast<std::size_t>(slot)].route)] = slot;
+    if (--waiting_ > builtWith_ / 4 || waiting_ == 0) return;
     Build();
   }
 
   std::vector<PointXY> starts_;  // by route number
   std::vector<char> placed_;
-  std::vector<int> leafOf_;     // tree leaf of each route; -1 outside the tree
-  std::vector<Item> items_;     // the routes in the tree, arranged by it
-  std::vector<int> unbounded_;  // routes whose first point is not finite
-  std::vector<Node> nodes_;     // in depth-first order, the root first
-  int builtWith_ = 0;           // routes in the tree when it was built
+  std::vector<int> cellOf_;             // grid cell of each route; -1 outside the grid
+  std::vector<int> slotOf_;             // place of each route in items_
+  std::vector<Item> items_;             // the routes in the grid, cell by cell
+  std::vector<int> unbounded_;          // routes whose first point is not finite
+  std::vector<float> xEdges_, yEdges_;  // where columns and rows begin, the first left out
+  std::vector<Cell> cells_;             // row by row
+  int columns_ = 0, rows_ = 0;
+  int builtWith_ = 0;  // routes in the grid when it was built
+  int waiting_ = 0;    // routes in the grid not yet placed
 };
 
 // Step 7: from the part's far corner, each place takes the route not yet
