@@ -1,6 +1,7 @@
 #include "core/interpret/entity_loader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -87,8 +88,14 @@ int EntityLoader::LastTagOn(const JobModel& model, float x, float y) {
   return last;
 }
 
-std::string CompactType(const EntityRecord& record) {
-  return CompactText(record.EntityType.View());
+EntityType CompactType(const EntityRecord& record) {
+  std::array<char, EntityType::capacity> kept{};
+  const std::string_view field = record.EntityType.View();
+  const auto end = std::copy_if(field.begin(), field.end(), kept.begin(),
+                                [](char c) { return c != ' ' && c != '\0'; });
+  EntityType type;
+  type = std::string_view(kept.data(), static_cast<std::size_t>(end - kept.begin()));
+  return type;
 }
 
 void EntityLoader::Load(JobContext& job, DrawingEntities& drawing, JobModel& model, int& n,

@@ -12,6 +12,7 @@
 #include "core/dxf/entity_table.h"
 #include "core/interpret/job_model.h"
 #include "core/job/job_context.h"
+#include "core/job/short_text.h"
 
 namespace varnolith {
 
@@ -55,6 +56,8 @@ struct EntityLoader {
 };
 
 // The compacted entity type of a record, NULs read as blanks ("POLYLINE").
-std::string CompactType(const EntityRecord& record);
+// Held in place: every record of a drawing asks for it.
+using EntityType = ShortText<10>;
+EntityType CompactType(const EntityRecord& record);
 
 }  // namespace varnolith

@@ -55,7 +55,7 @@ bool ScanBorderAndOperations(JobContext& job, DrawingEntities& drawing, JobModel
       lastRoutingLayer = std::string(layer);
       if (listed.insert(lastRoutingLayer).second) model.OperationList.push_back(lastRoutingLayer);
     }
-    const std::string type = CompactType(record);
+    const EntityType type = CompactType(record);
     if (type == "EOF") break;
     if (type == "LINE") {
       loader.Load(job, drawing, model, n, e);

@@ -199,7 +199,7 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
   CurrentEntity v;
   const int upper = drawing.UpperBound();
   while (n <= upper) {
-    const std::string type = CompactType(drawing.EntityTable[static_cast<std::size_t>(n)]);
+    const EntityType type = CompactType(drawing.EntityTable[static_cast<std::size_t>(n)]);
     if (type == "SEQEND") {
       ++n;
       break;
@@ -301,7 +301,7 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
     if (at < n) continue;
     n = at;
     const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(n)];
-    const std::string type = CompactType(record);
+    const EntityType type = CompactType(record);
     if (type == "LINE" || type == "ARC") {
       loader.TagMatching = true;
       loader.Load(job, drawing, model, n, e);
@@ -364,13 +364,13 @@ void ReportUncutEntities(JobContext& job, const DrawingEntities& drawing, const 
     // The type of the record looked at last is settled already.
     if (lastType != nullptr && record.EntityType == *lastType) continue;
     lastType = &record.EntityType;
-    std::string type = CompactType(record);
+    const EntityType type = CompactType(record);
     if (type.empty() || type == "LINE" || type == "ARC" || type == "POLYLINE" || type == "VERTEX" ||
-        type == "SEQEND" || type.find("TEXT") != std::string::npos) {
+        type == "SEQEND" || type.View().find("TEXT") != std::string_view::npos) {
       continue;
     }
-    if (std::find(uncut.begin(), uncut.end(), type) == uncut.end())
-      uncut.push_back(std::move(type));
+    if (std::find(uncut.begin(), uncut.end(), type.View()) == uncut.end())
+      uncut.emplace_back(type.View());
   }
   if (uncut.empty()) return;
   std::string line = "Not cut on routing layers:";
