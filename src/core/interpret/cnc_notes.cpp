@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/interpret/entity_loader.h"
 #include "core/job/number_text.h"
 #include "core/job/text_utils.h"
 
@@ -453,7 +454,7 @@ void ReadNamedLayerTexts(JobContext& job, const DrawingEntities& drawing, JobMod
   std::string nameMessage;
   for (int number = 1; !model.CodeOff && number <= drawing.UpperBound(); ++number) {
     const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(number)];
-    const std::string type = CompactText(record.EntityType.View());
+    const EntityType type = CompactType(record);
     if (type == "EOF") break;
     if (type != "TEXT") continue;
     const std::string& text = drawing.TextOf(record);
