@@ -60,11 +60,11 @@ class LayerPool {
   LayerPool() = default;
   LayerPool(const LayerPool&) = delete;
   LayerPool& operator=(const LayerPool&) = delete;
-  LayerPool(LayerPool&& other)
+  LayerPool(LayerPool&& other) noexcept
       : texts_(std::move(other.texts_)),
         index_(std::move(other.index_)),
         last_(std::exchange(other.last_, nullptr)) {}
-  LayerPool& operator=(LayerPool&& other) {
+  LayerPool& operator=(LayerPool&& other) noexcept {
     texts_ = std::move(other.texts_);
     index_ = std::move(other.index_);
     last_ = std::exchange(other.last_, nullptr);

@@ -261,11 +261,11 @@ class LeadTable {
       start.Mark = 0;
       start.GeomA = 0;
       start.GeomB = 0;
-      Insert(last, std::move(start), std::move(record));
+      Insert(last, start, record);
       return;
     }
     end.GeomB = lastBulge;
-    Insert(last, std::move(record));
+    Insert(last, record);
   }
 
   // Two records after the route's last record, copies of the one before it.
@@ -281,7 +281,7 @@ class LeadTable {
     start.GeomB = arc.Centre.Y;
     SetArcEnd(finish, arc, ArcPoint(arc, arc.To));
     if (depth) finish.Depth = *depth;
-    Insert(last, std::move(start), std::move(finish));
+    Insert(last, start, finish);
   }
 
   // A straight lead-in from `lead` to the route's first record, which then
@@ -302,11 +302,11 @@ class LeadTable {
       arrive.Kind = 1;
       arrive.GeomA = 0;
       arrive.GeomB = 0;
-      Insert(first - 1, std::move(record), std::move(arrive));
+      Insert(first - 1, record, arrive);
       return;
     }
     head.Kind = static_cast<std::int16_t>(-head.Kind);
-    Insert(first - 1, std::move(record));
+    Insert(first - 1, record);
   }
 
   // Two records in front of the route's first record, copies of it.
@@ -324,7 +324,7 @@ class LeadTable {
     if (depth) start.Depth = *depth;
     SetArcEnd(finish, arc, PointOf(head));
     head.Mark = 0;
-    Insert(first - 1, std::move(start), std::move(finish));
+    Insert(first - 1, start, finish);
   }
 
   // Puts every lead found so far in its place: from the table's end, each
@@ -369,9 +369,9 @@ class LeadTable {
   }
 
   template <typename... Records>
-  void Insert(int gap, Records&&... records) {
+  void Insert(int gap, const Records&... records) {
     entries_.push_back({gap, records_.size(), sizeof...(records)});
-    (records_.push_back(std::forward<Records>(records)), ...);
+    (records_.push_back(records), ...);
   }
 
   std::vector<PathRecord>& table_;

@@ -36,7 +36,7 @@ void RemovePathRecordsIf(JobModel& job, Predicate remove) {
   for (int number = 1; number <= job.PathCount; ++number) {
     auto& record = table[static_cast<std::size_t>(number)];
     if (remove(number, std::as_const(record))) continue;
-    if (kept != number) table[static_cast<std::size_t>(kept)] = std::move(record);
+    if (kept != number) table[static_cast<std::size_t>(kept)] = record;
     ++kept;
   }
   table.resize(static_cast<std::size_t>(kept));

@@ -111,7 +111,7 @@ void PlaceStartMarkers(JobModel& model) {
     PathRecord end = start;
     end.X = start.X - 1;
     end.Kind = kMarker;
-    markers.insert(markers.begin(), {std::move(start), std::move(end)});
+    markers.insert(markers.begin(), {start, end});
     count += 2;
   }
   InsertAtFront(model, markers);
@@ -242,7 +242,7 @@ class EndPointGrid {
       if (bucketOf[e] == kNoBucket) continue;
       const Segment& segment = segments[e / 2];
       Bucket& bucket = buckets_[bucketOf[e]];
-      ends_[static_cast<std::size_t>(bucket.begin + bucket.size++)] =
+      ends_[static_cast<std::size_t>(bucket.begin) + static_cast<std::size_t>(bucket.size++)] =
           e % 2 == 0 ? End{segment.x1, segment.y1, static_cast<int>(e / 2)}
                      : End{segment.x2, segment.y2, static_cast<int>(e / 2)};
     }
@@ -597,7 +597,8 @@ class RouteStartIndex {
   }
 
   void SearchCell(int column, int row, PointXY from, Best& best) const {
-    const Cell& cell = cells_[static_cast<std::size_t>(row * columns_ + column)];
+    const Cell& cell = cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                              static_cast<std::size_t>(column)];
     for (int i = cell.begin; i < cell.begin + cell.waiting; ++i) {
       const Item& item = items_[static_cast<std::size_t>(i)];
       const double distance = PointDistance(from, MakePoint(item.x, item.y));
@@ -765,15 +766,15 @@ void ApplyOrder(JobModel& model, std::vector<int> order) {
   // permutation is followed once, a place marked done by naming itself.
   for (int n = 1; n <= count; ++n) {
     if (order[static_cast<std::size_t>(n - 1)] == n) continue;
-    PathRecord held = std::move(table[n]);
+    PathRecord held = table[n];
     int at = n;
     while (order[static_cast<std::size_t>(at - 1)] != n) {
       const int from = order[static_cast<std::size_t>(at - 1)];
-      table[at] = std::move(table[from]);
+      table[at] = table[from];
       order[static_cast<std::size_t>(at - 1)] = at;
       at = from;
     }
-    table[at] = std::move(held);
+    table[at] = held;
     order[static_cast<std::size_t>(at - 1)] = at;
   }
   table.resize(static_cast<std::size_t>(kept) + 1);
