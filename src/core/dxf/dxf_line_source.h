@@ -35,7 +35,9 @@ inline const char* FindLineEnd(const char* p, const char* end) {
 
 class DxfLineSource {
  public:
-  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+  // Large enough that reading costs few calls, small enough that the
+  // buffer's fresh pages cost little on a small drawing.
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 17;
 
   explicit DxfLineSource(const std::string& path, std::size_t blockSize = kBlockSize);
   ~DxfLineSource();
