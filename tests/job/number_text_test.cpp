@@ -113,6 +113,48 @@ TEST(ShortestText, SevenDigitsOfTheExactSingle) {
   }
 }
 
+// A single is written by rounding its seven-digit text: worked out here
+// the plain way, with whole numbers, from the exact single's seven digits.
+std::string PatternOfSevenDigits(float value, int decimals) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 6);
+  const std::string scientific(text, end.ptr);  // "-d.dddddde+XX"
+  const bool negative = scientific[0] == '-';
+  const std::size_t at = negative ? 1 : 0;
+  std::int64_t digits = scientific[at] - '0';
+  for (std::size_t i = at + 2; i < at + 8; ++i) digits = digits * 10 + (scientific[i] - '0');
+  const int shift = std::stoi(scientific.substr(scientific.find('e') + 1)) - 6 + decimals;
+  std::int64_t whole = digits;
+  for (int i = 0; i < shift; ++i) whole *= 10;
+  for (int i = 0; i > shift; --i) whole = whole / 10 + (i == shift + 1 && whole % 10 >= 5 ? 1 : 0);
+  std::string place = std::to_string(whole);
+  if (static_cast<int>(place.size()) <= decimals) {
+    place.insert(0, static_cast<std::size_t>(decimals + 1) - place.size(), '0');
+  }
+  std::string integer = place.substr(0, place.size() - static_cast<std::size_t>(decimals));
+  std::string fraction = place.substr(place.size() - static_cast<std::size_t>(decimals));
+  if (integer == "0") integer.clear();
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  return (negative && whole != 0 ? "-" : "") + integer + "." + fraction;
+}
+
+TEST(NumberPattern, SinglesRoundTheirSevenDigitText) {
+  std::mt19937 random(11);
+  std::vector<float> values{1.0004998f, 2.675f, 8388.6084f, 999999.94f, 0.00049999f, 12345.675f};
+  for (int i = 0; i < 100000; ++i) {
+    values.push_back(static_cast<float>(static_cast<int>(random() % 20000001) - 10000000) /
+                     static_cast<float>(std::pow(10.0, static_cast<double>(random() % 10))));
+  }
+  for (int decimals = 0; decimals <= 6; ++decimals) {
+    const std::string pattern = "######." + std::string(static_cast<std::size_t>(decimals), '#');
+    for (const float value : values) {
+      if (value == 0) continue;
+      ASSERT_EQ(FormatPattern(value, pattern), PatternOfSevenDigits(value, decimals))
+          << value << " with " << decimals << " decimals";
+    }
+  }
+}
+
 // Rounding without the text must read exactly as the text does.
 TEST(RoundedDecimals, ReadsAsThePatternText) {
   std::mt19937_64 random(13);

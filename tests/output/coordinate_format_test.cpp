@@ -37,8 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CoordinateCase{600, 2, "600"}));
 
 // The shortest text of the rounded single, worked out the long way: every
-// coordinate must read exactly as this, whichever way it is written.
-TEST(FormatCoordinate, IsTheShortestTextOfTheRoundedSingle) {
+// coordinate must be written and read exactly as this, whichever way it is
+// worked out.
+TEST(FormatCoordinate, IsTheShortestTextOfTheRoundedSingleAndReadsAsIt) {
   std::mt19937 random(20261213);
   std::vector<float> values;
   // Millimetre-like values around the edges where the text changes form:
@@ -57,8 +58,12 @@ TEST(FormatCoordinate, IsTheShortestTextOfTheRoundedSingle) {
   for (int decimals = 0; decimals <= 6; ++decimals) {
     const CoordinateFormat format(decimals);
     for (const float value : values) {
-      ASSERT_EQ(FormatCoordinate(value, format), ShortestText(RoundToPrecision(value, format)))
+      const std::string text = ShortestText(RoundToPrecision(value, format));
+      ASSERT_EQ(FormatCoordinate(value, format), text)
           << value << " with " << decimals << " decimals";
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(CoordinateAsRead(value, format)),
+                std::bit_cast<std::uint64_t>(ParseDrawingNumber(text)))
+          << value << " read with " << decimals << " decimals";
     }
   }
 }

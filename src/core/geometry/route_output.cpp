@@ -138,9 +138,7 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
   // A move's number as the route reads it back from the move's text.
   struct ReadBack {
     const CoordinateFormat& format;
-    double operator()(float value) const {
-      return ParseDrawingNumber(FormatCoordinate(value, format));
-    }
+    double operator()(float value) const { return CoordinateAsRead(value, format); }
   };
   NumberTexts<float, ReadBack> numbers(ReadBack{*format});
 

@@ -181,10 +181,26 @@ std::optional<std::uint64_t> RoundedWhole(Float value, int decimals) {
   if (decimals < 0 || decimals > 15) return std::nullopt;
   const double scaled = std::fabs(static_cast<double>(value)) * kExactPowersOfTen[decimals];
   const double whole = std::floor(scaled);
-  if (!(scaled < 1e15 && std::fabs(scaled - whole - 0.5) > scaled * textError)) {
-    return std::nullopt;
+  if (scaled < 1e15 && std::fabs(scaled - whole - 0.5) > scaled * textError) {
+    return static_cast<std::uint64_t>(scaled - whole > 0.5 ? whole + 1 : whole);
   }
-  return static_cast<std::uint64_t>(scaled - whole > 0.5 ? whole + 1 : whole);
+  if constexpr (std::is_same_v<Float, float>) {
+    // A single's seven digits are quick to find: round them as whole numbers.
+    if (const std::optional<DecimalDigits> d = SevenDigitsOfSingle(value)) {
+      std::uint64_t digits = 0;
+      for (int i = 0; i < d->count; ++i)
+        digits = digits * 10 + static_cast<std::uint64_t>(d->digits[i] - '0');
+      const int shift = d->exponent - d->count + decimals;  // digits x 10^shift
+      if (shift >= 0) {
+        if (shift > 8) return std::nullopt;  // beyond what the caller's texts need
+        return digits * static_cast<std::uint64_t>(kExactPowersOfTen[shift]);
+      }
+      if (-shift > 7) return 0;  // below half of the last place kept
+      const auto unit = static_cast<std::uint64_t>(kExactPowersOfTen[-shift]);
+      return digits / unit + (digits % unit >= unit / 2 ? 1 : 0);
+    }
+  }
+  return std::nullopt;
 }
 
 // A "#"/"0" pattern: its decimals and the places it always writes.
@@ -359,6 +375,20 @@ double ParseDrawingNumberText(std::string_view text) {
   return value;
 }
 
+template <typename Float>
+double RoundedDecimalsOf(Float value, int decimals) {
+  // The rounded digits over 10^decimals, both exact: one division rounds as
+  // reading the text does.
+  if (std::isfinite(value)) {
+    if (const std::optional<std::uint64_t> n = RoundedWhole(value, decimals)) {
+      const double result = static_cast<double>(*n) / kExactPowersOfTen[decimals];
+      return *n == 0 ? 0.0 : (value < 0 ? -result : result);
+    }
+  }
+  return ParseDrawingNumber(FormatPattern(
+      value, "######." + std::string(static_cast<std::size_t>(std::max(decimals, 0)), '#')));
+}
+
 }  // namespace
 
 double ParseDrawingNumber(std::string_view text) {
@@ -448,18 +478,9 @@ std::string Str(float value) {
   return text[0] == '-' ? text : " " + text;
 }
 
-double RoundedDecimals(double value, int decimals) {
-  // The rounded digits over 10^decimals, both exact: one division rounds as
-  // reading the text does.
-  if (std::isfinite(value)) {
-    if (const std::optional<std::uint64_t> n = RoundedWhole(value, decimals)) {
-      const double result = static_cast<double>(*n) / kExactPowersOfTen[decimals];
-      return *n == 0 ? 0.0 : (value < 0 ? -result : result);
-    }
-  }
-  return ParseDrawingNumber(FormatPattern(
-      value, "######." + std::string(static_cast<std::size_t>(std::max(decimals, 0)), '#')));
-}
+double RoundedDecimals(float value, int decimals) { return RoundedDecimalsOf(value, decimals); }
+
+double RoundedDecimals(double value, int decimals) { return RoundedDecimalsOf(value, decimals); }
 
 std::string FormatPattern(float value, std::string_view pattern) {
   return FormatPatternOf(value, pattern);

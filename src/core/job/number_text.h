@@ -43,6 +43,7 @@ std::string FormatPattern(double value, std::string_view pattern);
 
 // The number FormatPattern(value, "######." and `decimals` "#") reads back
 // as, without the text where it is not needed.
+double RoundedDecimals(float value, int decimals);
 double RoundedDecimals(double value, int decimals);
 
 }  // namespace varnolith

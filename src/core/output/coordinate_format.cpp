@@ -37,16 +37,15 @@ bool IsWholeNumberText(std::string_view text) {
   return i == text.size();
 }
 
-// True when the rounded text, its point aside, is already the shortest text of
-// the single it reads as: at most seven digits, no exponent (0.001 up), and
-// singles finer there than its last decimal, so no other text of as few
-// digits reads as the same single.
-bool IsOwnShortestText(std::string_view text, double rounded, int decimals) {
+// True when a rounded coordinate is written as its rounded text, the point
+// aside: no exponent (0.001 up), at most seven digits (below 2^23 steps of
+// its last decimal), and singles finer there than its last decimal, so no
+// other text of as few digits reads as the same single.
+bool WrittenAsRounded(double rounded, int decimals) {
   static constexpr double kFinestStep[] = {8388608.0, 838860.8, 83886.08, 8388.608, 838.8608};
   if (decimals >= static_cast<int>(std::size(kFinestStep))) return false;
   const double size = std::fabs(rounded);
-  if (size != 0 && !(size >= 0.001 && size < kFinestStep[decimals])) return false;
-  return std::count_if(text.begin(), text.end(), IsDigit) <= 7;
+  return size == 0 || (size >= 0.001 && size < kFinestStep[decimals]);
 }
 
 }  // namespace
@@ -73,11 +72,19 @@ std::string FormatCoordinate(float value, const CoordinateFormat& format) {
   if (!std::isfinite(value)) return ShortestText(value);
   std::string text = FormatPattern(value, format.Pattern());
   const double rounded = ParseDrawingNumber(text);
-  if (IsOwnShortestText(text, rounded, format.Decimals())) {
+  if (WrittenAsRounded(rounded, format.Decimals())) {
     if (text.ends_with('.')) text.pop_back();
     return text.empty() ? "0" : text;
   }
   return ShortestText(static_cast<float>(rounded));
+}
+
+double CoordinateAsRead(float value, const CoordinateFormat& format) {
+  if (std::isfinite(value)) {
+    const double rounded = RoundedDecimals(value, format.Decimals());
+    if (WrittenAsRounded(rounded, format.Decimals())) return rounded;
+  }
+  return ParseDrawingNumber(FormatCoordinate(value, format));
 }
 
 }  // namespace varnolith

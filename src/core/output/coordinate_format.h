@@ -37,5 +37,7 @@ float RoundToPrecision(float value, const CoordinateFormat& format);
 // The rounded value's shortest text: ".5", "-.3", "100", "0" for a value
 // that rounds to zero either side.
 std::string FormatCoordinate(float value, const CoordinateFormat& format);
+// The number FormatCoordinate's text reads back as.
+double CoordinateAsRead(float value, const CoordinateFormat& format);
 
 }  // namespace varnolith
