@@ -213,12 +213,14 @@ bool CornerTest(double o, double q, double r, int previousCode, int currentCode)
   const int m = Larger(previousCode, currentCode);
   const double c1 = std::cos(q - r);
   const double b = Sign(o * (m - 2.5));
+  const double turn = q - r;
   if (std::fabs(q) >= 2 * Pi) q -= Sign(q) * 2 * Pi;
   if (std::fabs(r) >= 2 * Pi) r -= Sign(r) * 2 * Pi;
   // The turn in whole degrees, so that turns under half a degree are straight.
   const double delta = RoundHalfEven((q - r) / RadPerDeg) * RadPerDeg;
   const double c = RoundedDecimals(Sign(o) * std::sin(delta), 3);
-  return (c1 < -0.99 && b < 0) || (c < 0 && std::cos(q - r) >= -0.99);
+  const double c2 = q - r == turn ? c1 : std::cos(q - r);
+  return (c1 < -0.99 && b < 0) || (c < 0 && c2 >= -0.99);
 }
 
 void OffsetRoutePath(std::span<const SegmentRecord> segments, JobHost& host,

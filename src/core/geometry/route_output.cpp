@@ -65,7 +65,8 @@ double ToolOffset(int tool, const Settings& settings, bool drawingInInches) {
 class RouteLineWriter {
  public:
   RouteLineWriter(int decimals, ProgramText& lines)
-      : texts_(PatternText{"#####0." + std::string(static_cast<std::size_t>(decimals), '0')}),
+      : texts_(PatternText{"#####0." + std::string(static_cast<std::size_t>(decimals), '0'),
+                           decimals}),
         lines_(lines) {}
 
   void Write(const RouteLine& line, const std::string& toolText) {
@@ -97,10 +98,9 @@ class RouteLineWriter {
   };
   struct PatternText {
     std::string pattern;
+    int decimals;
     NumberWord operator()(double value) const {
-      std::string text = FormatPattern(value, pattern);
-      const double readBack = ParseDrawingNumber(text);
-      return {std::move(text), readBack};
+      return {FormatPattern(value, pattern), RoundedDecimals(value, decimals)};
     }
   };
 

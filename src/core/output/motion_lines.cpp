@@ -66,6 +66,26 @@ class ToolWord {
   std::string text_;
 };
 
+// The word of the value asked for last, made again only when the value
+// changes: route start lines repeat their layer's feed and spindle.
+template <typename Value, std::string (*Make)(Value)>
+class RepeatedWord {
+ public:
+  const std::string& Of(Value value) {
+    if (!made_ || !(value == value_)) {
+      text_ = Make(value);
+      value_ = value;
+      made_ = true;
+    }
+    return text_;
+  }
+
+ private:
+  bool made_ = false;
+  Value value_{};
+  std::string text_;
+};
+
 PointXY PointOf(const PathRecord& record) { return {record.X, record.Y}; }
 
 class MotionWriter {
@@ -157,6 +177,8 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
   table[static_cast<std::size_t>(count) + 1] = PathRecord{};
   MotionWriter out(format, programLines);
   ToolWord toolWord;
+  RepeatedWord<float, FeedWord> feedWord;
+  RepeatedWord<std::int32_t, SpindleWord> spindleWord;
 
   for (int i = 1; i <= count; ++i) {
     const auto at = static_cast<std::size_t>(i);
@@ -178,8 +200,8 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
           if (current.Mark < 0) {
             const std::string compensation =
                 ReplaceControlCharacters(TrimBlanks(current.Compensation));
-            out.Start({"G88 ", FeedWord(current.FeedFD), toolWord.Text(),
-                       SpindleWord(current.Spindle), compensation},
+            out.Start({"G88 ", feedWord.Of(current.FeedFD), toolWord.Text(),
+                       spindleWord.Of(current.Spindle), compensation},
                       current.X, current.Y);
           }
         } else if (previous.GeomB == 0) {
@@ -192,8 +214,8 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
         if (i == count) break;  // an arc without its second record
         const PathRecord& second = table[at + 1];
         if (current.Mark < 0) {
-          out.Start({"G88 ", FeedWord(current.FeedFD), toolWord.Text(), SpindleWord(second.Spindle),
-                     ReplaceControlCharacters(second.Compensation)},
+          out.Start({"G88 ", feedWord.Of(current.FeedFD), toolWord.Text(),
+                     spindleWord.Of(second.Spindle), ReplaceControlCharacters(second.Compensation)},
                     current.X, current.Y);
         }
         out.Arc(second.Mark == 0, second.X, second.Y, current.GeomA - current.X,
