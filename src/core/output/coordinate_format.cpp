@@ -1,6 +1,5 @@
 #include "core/output/coordinate_format.h"
 
-#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string_view>

@@ -29,45 +29,32 @@ std::string SpindleWord(std::int32_t spindle) {
 }
 
 // The tool word outlives the record that set it: a parameter record's "R54="
-// stays until a tool number replaces it. Only route start lines write it, so
-// its text is made when one needs it.
-class ToolWord {
- public:
+// stays until a tool number replaces it.
+struct ToolSetting {
+  enum class Kind { None, Parameter, Tool } kind = Kind::None;
+  float dValue = 0;
+  std::int16_t tool = 0;
   void Update(const PathRecord& record) {
-    if (record.DValue != 0) source_ = {false, record.DValue, 0};
-    if (record.ToolNumber != 0) source_ = {true, 0, record.ToolNumber};
+    if (record.DValue != 0) *this = {Kind::Parameter, record.DValue, 0};
+    if (record.ToolNumber != 0) *this = {Kind::Tool, 0, record.ToolNumber};
   }
-  const std::string& Text() {
-    if (!(source_ == written_)) {
-      written_ = source_;
-      if (!source_.set) {
-        text_.clear();
-      } else if (source_.isTool) {
-        text_ = Word("T", TrimBlanks(ToolCode(source_.tool)));
-      } else {
-        text_ = Word("R54=", Str(source_.dValue));
-      }
-    }
-    return text_;
-  }
-
- private:
-  struct Source {
-    bool set = false;
-    bool isTool = false;
-    float dValue = 0;
-    std::int16_t tool = 0;
-    Source() = default;
-    Source(bool toolNumber, float d, std::int16_t t)
-        : set(true), isTool(toolNumber), dValue(d), tool(t) {}
-    bool operator==(const Source&) const = default;
-  };
-  Source source_, written_;
-  std::string text_;
+  bool operator==(const ToolSetting&) const = default;
 };
 
+std::string ToolWord(ToolSetting setting) {
+  switch (setting.kind) {
+    case ToolSetting::Kind::Tool:
+      return Word("T", TrimBlanks(ToolCode(setting.tool)));
+    case ToolSetting::Kind::Parameter:
+      return Word("R54=", Str(setting.dValue));
+    case ToolSetting::Kind::None:
+      break;
+  }
+  return std::string();
+}
+
 // The word of the value asked for last, made again only when the value
-// changes: route start lines repeat their layer's feed and spindle.
+// changes: route start lines repeat their layer's tool, feed and spindle.
 template <typename Value, std::string (*Make)(Value)>
 class RepeatedWord {
  public:
@@ -176,7 +163,8 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
   table.resize(static_cast<std::size_t>(count) + 2);
   table[static_cast<std::size_t>(count) + 1] = PathRecord{};
   MotionWriter out(format, programLines);
-  ToolWord toolWord;
+  ToolSetting toolSetting;
+  RepeatedWord<ToolSetting, ToolWord> toolWord;
   RepeatedWord<float, FeedWord> feedWord;
   RepeatedWord<std::int32_t, SpindleWord> spindleWord;
 
@@ -190,7 +178,7 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
       current.Mark = table[at + 1].Mark = 0;
       table[at + 2].Mark = -1;
     }
-    toolWord.Update(current);
+    toolSetting.Update(current);
     const PathRecord& previous = table[at - 1];
 
     switch (std::abs(current.Kind)) {
@@ -200,7 +188,7 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
           if (current.Mark < 0) {
             const std::string compensation =
                 ReplaceControlCharacters(TrimBlanks(current.Compensation));
-            out.Start({"G88 ", feedWord.Of(current.FeedFD), toolWord.Text(),
+            out.Start({"G88 ", feedWord.Of(current.FeedFD), toolWord.Of(toolSetting),
                        spindleWord.Of(current.Spindle), compensation},
                       current.X, current.Y);
           }
@@ -214,7 +202,7 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
         if (i == count) break;  // an arc without its second record
         const PathRecord& second = table[at + 1];
         if (current.Mark < 0) {
-          out.Start({"G88 ", feedWord.Of(current.FeedFD), toolWord.Text(),
+          out.Start({"G88 ", feedWord.Of(current.FeedFD), toolWord.Of(toolSetting),
                      spindleWord.Of(second.Spindle), ReplaceControlCharacters(second.Compensation)},
                     current.X, current.Y);
         }
