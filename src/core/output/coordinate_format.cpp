@@ -75,7 +75,7 @@ std::string FormatCoordinate(float value, const CoordinateFormat& format) {
     if (text.ends_with('.')) text.pop_back();
     return text.empty() ? "0" : text;
   }
-  return ShortestText(static_cast<float>(rounded));
+  return ShortestText(RoundToPrecision(value, format));
 }
 
 double CoordinateAsRead(float value, const CoordinateFormat& format) {

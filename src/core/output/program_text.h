@@ -21,7 +21,6 @@ class ProgramText {
   void Add(std::string_view line);
 
   std::size_t size() const { return starts_.size(); }
-  bool empty() const { return starts_.empty(); }
   // Line i without its CR LF.
   std::string_view Line(std::size_t i) const {
     return std::string_view(text_).substr(starts_[i], End(i) - 2 - starts_[i]);
