@@ -54,8 +54,13 @@ class Route {
     return back;
   }
   std::vector<RouteLine> Offset(RecordingHost& host) const {
+    KnownAngles angles;
+    return Offset(host, angles);
+  }
+  // With angles known from earlier routes.
+  std::vector<RouteLine> Offset(RecordingHost& host, KnownAngles& angles) const {
     std::vector<RouteLine> path;
-    OffsetRoutePath(segments_, host, path);
+    OffsetRoutePath(segments_, host, path, angles);
     return path;
   }
   std::vector<RouteLine> Offset() const {
@@ -182,7 +187,8 @@ TEST(OffsetRoutePath, RouteWithoutMovesWritesNothing) {
   RecordingHost host;
   std::vector<RouteLine> path;
   const std::vector<SegmentRecord> start{{88, -3, 5, 5, 0, 0, 0}};
-  OffsetRoutePath(start, host, path);
+  KnownAngles angles;
+  OffsetRoutePath(start, host, path, angles);
   EXPECT_TRUE(path.empty());
 }
 
@@ -195,7 +201,8 @@ struct CornerCase {
 class CornerTests : public ::testing::TestWithParam<CornerCase> {};
 TEST_P(CornerTests, OutsideCorner) {
   const CornerCase& c = GetParam();
-  EXPECT_EQ(CornerTest(c.o, c.q * Pi / 180, c.r * Pi / 180, c.previousCode, c.currentCode),
+  KnownAngles angles;
+  EXPECT_EQ(CornerTest(c.o, c.q * Pi / 180, c.r * Pi / 180, c.previousCode, c.currentCode, angles),
             c.outside);
 }
 // Directions counter-clockwise from +Y: 270 is +X, 360 is +Y, 90 is -X, 180 is -Y.
@@ -295,6 +302,29 @@ TEST(OffsetRoutePath, EveryOffsetVertexOfAConvexRouteLiesHalfTheDiameterAway) {
         }
         // A closed route ends where its tool path started, or P of its first move.
         ++routeNumber;
+      }
+    }
+  }
+}
+
+// The angles one route met are known to the next: every route is offset
+// exactly as it is on its own, bit for bit.
+TEST(OffsetRoutePath, AnglesKnownFromEarlierRoutesChangeNoBit) {
+  RecordingHost host;
+  KnownAngles shared;
+  for (const double offset : {-3.0, 3.0, 0.0}) {
+    for (const Route& ccw : ConvexRoutes(offset)) {
+      for (const Route& route : {ccw, ccw.Reversed()}) {
+        const std::vector<RouteLine> alone = route.Offset();
+        const std::vector<RouteLine> after = route.Offset(host, shared);
+        ASSERT_EQ(after.size(), alone.size()) << Describe(alone);
+        for (std::size_t i = 0; i < alone.size(); ++i) {
+          EXPECT_EQ(after[i].Code, alone[i].Code);
+          EXPECT_EQ(after[i].X, alone[i].X);
+          EXPECT_EQ(after[i].Y, alone[i].Y);
+          EXPECT_EQ(after[i].CentreX, alone[i].CentreX);
+          EXPECT_EQ(after[i].CentreY, alone[i].CentreY);
+        }
       }
     }
   }

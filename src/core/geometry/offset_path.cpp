@@ -1,6 +1,5 @@
 #include "core/geometry/offset_path.h"
 
-#include <array>
 #include <cmath>
 #include <optional>
 
@@ -15,10 +14,6 @@ namespace {
 // unit vector (sin, cos).
 
 double Sign(double value) { return value > 0 ? 1.0 : (value < 0 ? -1.0 : 0.0); }
-
-PointXY Bearing(PointXY centre, double radius, double bearing) {
-  return {centre.X + radius * std::sin(bearing), centre.Y + radius * std::cos(bearing)};
-}
 
 // A move of the route with the geometry its offset entity needs.
 struct Move {
@@ -78,25 +73,18 @@ struct Previous {
 
 class RouteOffsetter {
  public:
-  RouteOffsetter(double o, std::vector<RouteLine>& path)
-      : o_(o), absO_(std::fabs(o)), sigma_(SideSign(o)), path_(path) {}
+  RouteOffsetter(double o, std::vector<RouteLine>& path, KnownAngles& angles)
+      : o_(o), absO_(std::fabs(o)), sigma_(SideSign(o)), path_(path), angles_(angles) {}
 
   // N(q, direction): |o| to the left of the direction for o < 0, right for o > 0.
   PointXY Shifted(PointXY q, double direction) {
     const PointXY n = Normal(direction);
     return {q.X + absO_ * n.X, q.Y + absO_ * n.Y};
   }
-  // The unit normal towards the offset side. A direction is asked for at
-  // both ends of its move and at each join, so the last two are kept.
+  // The unit normal towards the offset side.
   PointXY Normal(double direction) {
-    for (const KnownNormal& known : normals_) {
-      if (known.direction == direction && known.set) return known.normal;
-    }
-    const double side = direction + sigma_ * Pi / 2;
-    KnownNormal& slot = normals_[nextNormal_];
-    nextNormal_ ^= 1;
-    slot = {true, direction, {std::sin(side), -std::cos(side)}};
-    return slot.normal;
+    const KnownAngles::SineCosine side = angles_.Of(direction + sigma_ * Pi / 2);
+    return {side.Sin, -side.Cos};
   }
 
   void Start(PointXY at) {
@@ -136,8 +124,9 @@ class RouteOffsetter {
 
   // The line through p with direction q and the line through s with
   // direction r; nothing when they are parallel.
-  static std::optional<PointXY> LineIntersection(PointXY p, double q, PointXY s, double r) {
-    const PointXY u1{-std::sin(q), std::cos(q)}, u2{-std::sin(r), std::cos(r)};
+  std::optional<PointXY> LineIntersection(PointXY p, double q, PointXY s, double r) {
+    const KnownAngles::SineCosine tq = angles_.Of(q), tr = angles_.Of(r);
+    const PointXY u1{-tq.Sin, tq.Cos}, u2{-tr.Sin, tr.Cos};
     const double cross = u1.X * u2.Y - u1.Y * u2.X;
     if (std::fabs(cross) <= 1e-12) return std::nullopt;
     const double t = ((s.X - p.X) * u2.Y - (s.Y - p.Y) * u2.X) / cross;
@@ -146,25 +135,27 @@ class RouteOffsetter {
 
   // The previous offset line (through p, direction q) meets the current
   // offset circle.
-  PointXY LineThenCircle(PointXY p, double q, const Move& arc) const {
-    const PointXY u{-std::sin(q), std::cos(q)};
+  PointXY LineThenCircle(PointXY p, double q, const Move& arc) {
+    const KnownAngles::SineCosine tq = angles_.Of(q);
+    const PointXY u{-tq.Sin, tq.Cos};
     const PointXY pc{p.X - arc.centre.X, p.Y - arc.centre.Y};
     const double along = pc.X * u.X + pc.Y * u.Y;
     const double h = std::sqrt(std::max(0.0, pc.X * pc.X + pc.Y * pc.Y - along * along));
     const double beta = ArcCosRadians(h / arc.offsetRadius);
-    const double s = Sign(-pc.X * std::cos(q) - pc.Y * std::sin(q));
+    const double s = Sign(-pc.X * tq.Cos - pc.Y * tq.Sin);
     const double phi = s * (arc.k * sigma_ * beta - Pi / 2) - q;
     return Bearing(arc.centre, arc.offsetRadius, phi);
   }
 
   // The current offset line (through q, direction r) leaves the previous
   // offset circle; the foot of the perpendicular when it misses it.
-  PointXY CircleThenLine(const Previous& arc, PointXY q, double r) const {
-    const PointXY v{-std::sin(r), std::cos(r)};
+  PointXY CircleThenLine(const Previous& arc, PointXY q, double r) {
+    const KnownAngles::SineCosine tr = angles_.Of(r), complement = angles_.Of(Pi / 2 - r);
+    const PointXY v{-tr.Sin, tr.Cos};
     const PointXY qc{q.X - arc.centre.X, q.Y - arc.centre.Y};
     const double along = qc.X * v.X + qc.Y * v.Y;
     const double g = std::sqrt(std::max(0.0, qc.X * qc.X + qc.Y * qc.Y - along * along));
-    const double s = Sign(-qc.X * std::sin(Pi / 2 - r) - qc.Y * std::cos(Pi / 2 - r));
+    const double s = Sign(-qc.X * complement.Sin - qc.Y * complement.Cos);
     if (g >= arc.offsetRadius) return Bearing(arc.centre, g, -r - s * Pi / 2);
     const double beta = ArcCosRadians(g / arc.offsetRadius);
     return Bearing(arc.centre, arc.offsetRadius, -r - s * (arc.k * sigma_ * beta + Pi / 2));
@@ -172,7 +163,7 @@ class RouteOffsetter {
 
   // The two offset circles meet; p (on the previous circle) picks the
   // intersection on its side of the centre line.
-  PointXY CircleThenCircle(const Previous& first, const Move& second, PointXY p, PointXY q) const {
+  PointXY CircleThenCircle(const Previous& first, const Move& second, PointXY p, PointXY q) {
     const double r1 = first.offsetRadius, r2 = second.offsetRadius;
     const PointXY c1 = first.centre, c2 = second.centre;
     // Centres that coincide to three decimals: one circle, nothing to meet.
@@ -183,48 +174,59 @@ class RouteOffsetter {
     const double foot = (r1 * r1 + d * d - r2 * r2) / (2 * d);
     const double h = std::sqrt(std::max(0.0, r1 * r1 - foot * foot));
     const double e1 = ArcSinRadians(h / r1), e2 = ArcSinRadians(h / r2);
-    if (r1 * std::cos(e1) + r2 * std::cos(e2) - d > 1e-5 && r2 * std::cos(e2) > r1 * std::cos(e1)) {
-      q0 += Pi;
-    }
-    const PointXY w{std::sin(q0 + Pi / 2), std::cos(q0 + Pi / 2)};
+    const double cos1 = angles_.Of(e1).Cos, cos2 = angles_.Of(e2).Cos;
+    if (r1 * cos1 + r2 * cos2 - d > 1e-5 && r2 * cos2 > r1 * cos1) q0 += Pi;
+    const KnownAngles::SineCosine across = angles_.Of(q0 + Pi / 2);
+    const PointXY w{across.Sin, across.Cos};
     const double side = (p.X - c1.X) * w.X + (p.Y - c1.Y) * w.Y;
     const double t = std::fabs(side) < 1e-5 ? SideSign(o_) : Sign(side);
     return Bearing(c1, r1, q0 + t * e1);
   }
 
  private:
-  struct KnownNormal {
-    bool set = false;
-    double direction = 0;
-    PointXY normal;
-  };
+  PointXY Bearing(PointXY centre, double radius, double bearing) {
+    const KnownAngles::SineCosine t = angles_.Of(bearing);
+    return {centre.X + radius * t.Sin, centre.Y + radius * t.Cos};
+  }
 
   double o_, absO_;
   int sigma_;
   std::vector<RouteLine>& path_;
+  KnownAngles& angles_;
   bool started_ = false;
-  std::array<KnownNormal, 2> normals_{};
-  std::size_t nextNormal_ = 0;
 };
 
 }  // namespace
 
-bool CornerTest(double o, double q, double r, int previousCode, int currentCode) {
+int KnownAngles::TurnSide(double wholeDegrees) {
+  auto side = [wholeDegrees] {
+    const double c = RoundedDecimals(std::sin(wholeDegrees * RadPerDeg), 3);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  };
+  if (!(std::fabs(wholeDegrees) <= kMostDegrees)) return side();
+  std::int8_t& known = sides_[static_cast<std::size_t>(wholeDegrees + kMostDegrees)];
+  if (known == kUnknown) known = static_cast<std::int8_t>(side());
+  return known;
+}
+
+bool CornerTest(double o, double q, double r, int previousCode, int currentCode,
+                KnownAngles& angles) {
   const int m = Larger(previousCode, currentCode);
-  const double c1 = std::cos(q - r);
+  const double c1 = angles.Of(q - r).Cos;
   const double b = Sign(o * (m - 2.5));
   const double turn = q - r;
   if (std::fabs(q) >= 2 * Pi) q -= Sign(q) * 2 * Pi;
   if (std::fabs(r) >= 2 * Pi) r -= Sign(r) * 2 * Pi;
   // The turn in whole degrees, so that turns under half a degree are straight.
-  const double delta = RoundHalfEven((q - r) / RadPerDeg) * RadPerDeg;
-  const double c = RoundedDecimals(Sign(o) * std::sin(delta), 3);
-  const double c2 = q - r == turn ? c1 : std::cos(q - r);
+  // Its sine is rounded to three decimals and signed by the offset side; the
+  // rounding is the same either side of zero, so only its sign matters.
+  const double c = Sign(o) * angles.TurnSide(RoundHalfEven((q - r) / RadPerDeg));
+  const double c2 = q - r == turn ? c1 : angles.Of(q - r).Cos;
   return (c1 < -0.99 && b < 0) || (c < 0 && c2 >= -0.99);
 }
 
 void OffsetRoutePath(std::span<const SegmentRecord> segments, JobHost& host,
-                     std::vector<RouteLine>& path) {
+                     std::vector<RouteLine>& path, KnownAngles& angles) {
   if (segments.size() < 2) return;
   const double o = segments[0].Offset;
   const PointXY routeStart{segments[0].X, segments[0].Y};
@@ -242,7 +244,7 @@ void OffsetRoutePath(std::span<const SegmentRecord> segments, JobHost& host,
   }
   if (moves.empty()) return;
 
-  RouteOffsetter offsetter(o, path);
+  RouteOffsetter offsetter(o, path, angles);
   const Move& last = moves.back();
   // The last move comes before the first one of a closed route.
   Previous previous{last.code, last.endDirection, last.centre, last.k, last.offsetRadius};
@@ -258,7 +260,7 @@ void OffsetRoutePath(std::span<const SegmentRecord> segments, JobHost& host,
     if (!skip) p = offsetter.Shifted(a, previous.direction);
     const PointXY q = offsetter.Shifted(a, move.startDirection);
     const bool outside =
-        CornerTest(o, previous.direction, move.startDirection, previous.code, move.code);
+        CornerTest(o, previous.direction, move.startDirection, previous.code, move.code, angles);
     const bool lineBefore = previous.code == 1, lineNow = move.code == 1;
     bool vanished = false;
 
@@ -288,7 +290,7 @@ void OffsetRoutePath(std::span<const SegmentRecord> segments, JobHost& host,
       std::optional<PointXY> j;
       if (previous.direction != move.startDirection) {
         j = o == 0 ? std::optional<PointXY>(a)
-            : skip ? RouteOffsetter::LineIntersection(p, previous.direction, q, move.startDirection)
+            : skip ? offsetter.LineIntersection(p, previous.direction, q, move.startDirection)
                    : offsetter.MiterPoint(a, previous.direction, move.startDirection);
       }
       if (j) {

@@ -4,11 +4,14 @@
 // route's own corner point added where it turns away from it.
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "core/job/job_host.h"
+#include "core/output/number_texts.h"
 
 namespace varnolith {
 
@@ -32,11 +35,35 @@ struct RouteLine {        // one line of the tool path
   double CentreY = 0;
 };
 
+// The sines and cosines of the angles met so far, each worked out once: the
+// routes of a drawing run and turn through a few directions over and over.
+// Shared by the routes of one program.
+class KnownAngles {
+ public:
+  KnownAngles() { sides_.fill(kUnknown); }
+  struct SineCosine {
+    double Sin = 0, Cos = 0;
+  };
+  SineCosine Of(double angle) { return known_.Of(angle); }
+  // The sign of the turn's sine rounded to three decimals: -1, 0 or +1.
+  int TurnSide(double wholeDegrees);
+
+ private:
+  struct Compute {
+    SineCosine operator()(double angle) const { return {std::sin(angle), std::cos(angle)}; }
+  };
+  static constexpr int kMostDegrees = 720;  // turns between directions of at most two rounds
+  static constexpr std::int8_t kUnknown = 2;
+  NumberTexts<double, Compute> known_{Compute{}};
+  std::array<std::int8_t, 2 * kMostDegrees + 1> sides_;
+};
+
 // True when the turn from direction q to direction r (radians, counter-
 // clockwise from +Y) is an outside corner for the offset o: a right turn for
 // o < 0, a left turn for o > 0; turns under half a degree never are, a near
 // reversal only when o · (Larger(codes) - 2.5) is negative.
-bool CornerTest(double o, double q, double r, int previousCode, int currentCode);
+bool CornerTest(double o, double q, double r, int previousCode, int currentCode,
+                KnownAngles& angles);
 
 // Appends the tool path of one route to `path`: segments[0] is the route
 // start (code 88) with the offset, the records after it the moves. A route
@@ -44,6 +71,6 @@ bool CornerTest(double o, double q, double r, int previousCode, int currentCode)
 // points. An arc whose chord is longer than its diameter shows the message
 // of ArcCentreAndAngles through `host` and is centred on its chord.
 void OffsetRoutePath(std::span<const SegmentRecord> segments, JobHost& host,
-                     std::vector<RouteLine>& path);
+                     std::vector<RouteLine>& path, KnownAngles& angles);
 
 }  // namespace varnolith

@@ -148,12 +148,13 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
   RouteTool tool;
   PointXY current;
   std::vector<RouteLine> path;
+  KnownAngles angles;
 
   auto finishRoute = [&] {
     if (!gathering) return;
     gathering = false;
     path.clear();
-    OffsetRoutePath(segments, host, path);
+    OffsetRoutePath(segments, host, path, angles);
     for (const RouteLine& line : path) writer.Write(line, tool.text);
   };
 
