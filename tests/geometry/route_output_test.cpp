@@ -185,6 +185,17 @@ TEST_F(RebuildRouteLinesTest, MovesHeldAsNumbersReadAsTheirText) {
   EXPECT_EQ(RebuildProgram(program)[1], "G1 X5 Y5");
 }
 
+TEST_F(RebuildRouteLinesTest, NumbersPastFifteenDigitsAreWrittenInFull) {
+  EXPECT_EQ(Rebuild({"G88 T1 X0 Y0", "G1 X1E20 Y-2.5", "G3 X1E20 Y7.5 I0 J5", "M2"}),
+            (Lines{"G88 T1 X0.000 Y0.000", "G1 X100000000000000000000.000 Y-2.500",
+                   "G3 X100000000000000000000.000 Y7.500 I0.000 J5.000", "M2"}));
+  host.settings.PrcM = "17";
+  const std::string zeros(17, '0');
+  EXPECT_EQ(Rebuild({"G88 T1 X0 Y0", "G1 X10 Y-0.25", "M2"}),
+            (Lines{"G88 T1 X0." + zeros + " Y0." + zeros,
+                   "G1 X10." + zeros + " Y-0.25" + zeros.substr(2), "M2"}));
+}
+
 TEST_F(RebuildRouteLinesTest, UnusablePrecisionGivesNoProgram) {
   host.settings.PrcM = "two";
   EXPECT_FALSE(RebuildRouteLines({{"G88 T1 X0 Y0"}, {"M2"}}, false, host.settings, host));

@@ -178,5 +178,36 @@ TEST(RoundedDecimals, ReadsAsThePatternText) {
   }
 }
 
+// The quick fixed-decimals text is the pattern's text wherever it writes
+// one, and its number is what that text reads back as.
+TEST(WriteFixedDecimals, WritesThePatternText) {
+  std::mt19937_64 random(17);
+  std::vector<double> values{0.0,        -0.0,     0.0005,  -0.0005,      0.00049999999999999,
+                             2.675,      999.9995, 1e15,    -1e20,        1e-300,
+                             99999.9995, -7.5e7,   0.12345, std::nan(""), INFINITY};
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(std::bit_cast<double>(random()));
+    values.push_back(
+        static_cast<double>(static_cast<std::int64_t>(random() % 2000000001) - 1000000000) /
+        std::pow(10.0, static_cast<double>(random() % 8)));
+  }
+  int written = 0;
+  for (int decimals = 0; decimals <= 16; ++decimals) {
+    const std::string pattern = "#####0." + std::string(static_cast<std::size_t>(decimals), '0');
+    for (const double value : values) {
+      char text[kMostFixedDecimals];
+      const std::optional<FixedDecimalsText> quick = WriteFixedDecimals(text, value, decimals);
+      if (!quick) continue;
+      ++written;
+      const std::string expected = FormatPattern(value, pattern);
+      ASSERT_EQ(std::string(text, quick->End), expected) << value << " with " << decimals;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(quick->Value),
+                std::bit_cast<std::uint64_t>(ParseDrawingNumber(expected)))
+          << value << " with " << decimals;
+    }
+  }
+  EXPECT_GT(written, 200000);  // the quick way is the common one
+}
+
 }  // namespace
 }  // namespace varnolith

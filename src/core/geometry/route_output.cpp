@@ -1,6 +1,8 @@
 #include "core/geometry/route_output.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -60,60 +62,85 @@ double ToolOffset(int tool, const Settings& settings, bool drawingInInches) {
   return -(diameter / 2) / unit;
 }
 
-// Writes route lines with the fixed number pattern; I and J are taken from
-// the last point written, after rounding.
+// Writes route lines with the fixed number pattern straight into the
+// program's text; I and J are taken from the last point written, after
+// rounding.
 class RouteLineWriter {
  public:
   RouteLineWriter(int decimals, ProgramText& lines)
-      : texts_(PatternText{"#####0." + std::string(static_cast<std::size_t>(decimals), '0'),
-                           decimals}),
+      : decimals_(decimals),
+        pattern_("#####0." + std::string(static_cast<std::size_t>(decimals), '0')),
+        texts_(QuickText{decimals}),
         lines_(lines) {}
 
-  void Write(const RouteLine& line, const std::string& toolText) {
+  void Write(const RouteLine& line, std::string_view toolText) {
     const double i = line.CentreX - lastX_;
     const double j = line.CentreY - lastY_;
-    // Built in one buffer and stored at its own size.
-    std::string& text = buffer_;
-    text.clear();
+    char* out = lines_.StartLine(toolText.size() + kMostLine);
     if (line.Code == 88) {
-      text += "G88 T";
-      text += toolText;
+      out = Put(out, "G88 T");
+      out = Put(out, toolText);
     } else {
-      text += line.Code == 1 ? "G1" : (line.Code == 2 ? "G2" : "G3");
+      out = Put(out, line.Code == 1 ? "G1" : (line.Code == 2 ? "G2" : "G3"));
     }
-    lastX_ = AppendWord(text, " X", line.X);
-    lastY_ = AppendWord(text, " Y", line.Y);
+    out = PutWord(out, 'X', line.X, lastX_);
+    out = PutWord(out, 'Y', line.Y, lastY_);
     if (line.Code == 2 || line.Code == 3) {
-      AppendWord(text, " I", i);
-      AppendWord(text, " J", j);
+      double written = 0;
+      out = PutWord(out, 'I', i, written);
+      out = PutWord(out, 'J', j, written);
     }
-    lines_.Add(text);
+    lines_.EndLine(out);
   }
 
  private:
-  // A number's text and the value read back from it.
+  static constexpr std::size_t kMostWord = 2 + kMostFixedDecimals;
+  static constexpr std::size_t kMostLine = 5 + 4 * kMostWord;
+
+  // A number's text and the number it reads back as; no text (size 0)
+  // where the quick way cannot write it.
   struct NumberWord {
-    std::string text;
+    std::array<char, kMostFixedDecimals> text;
+    std::size_t size = 0;
     double value = 0;
   };
-  struct PatternText {
-    std::string pattern;
+  struct QuickText {
     int decimals;
-    NumberWord operator()(double value) const {
-      return {FormatPattern(value, pattern), RoundedDecimals(value, decimals)};
+    NumberWord operator()(double number) const {
+      NumberWord word;
+      if (const auto written = WriteFixedDecimals(word.text.data(), number, decimals)) {
+        word.size = static_cast<std::size_t>(written->End - word.text.data());
+        word.value = written->Value;
+      }
+      return word;
     }
   };
 
-  // Appends the word and gives the number as written.
-  double AppendWord(std::string& line, std::string_view letter, double number) {
-    const NumberWord& word = texts_.Of(number);
-    line += letter;
-    line += word.text;
-    return word.value;
+  static char* Put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
   }
 
-  NumberTexts<double, PatternText> texts_;
-  std::string buffer_;
+  // The word's blank, letter and number; `written` gets the number as
+  // written. A number the quick way cannot write makes room for its text.
+  char* PutWord(char* out, char letter, double number, double& written) {
+    *out++ = ' ';
+    *out++ = letter;
+    const NumberWord& word = texts_.Of(number);
+    if (word.size != 0) {
+      // The whole array in one copy: the word has room for it.
+      std::memcpy(out, word.text.data(), word.text.size());
+      written = word.value;
+      return out + word.size;
+    }
+    const std::string text = FormatPattern(number, pattern_);
+    written = RoundedDecimals(number, decimals_);
+    return Put(lines_.Room(out, text.size() + 3 * kMostWord), text);
+  }
+
+  int decimals_;
+  std::string pattern_;
+  NumberTexts<double, QuickText> texts_;
   ProgramText& lines_;
   double lastX_ = 0, lastY_ = 0;  // the last point written, after rounding
 };

@@ -482,6 +482,33 @@ double RoundedDecimals(float value, int decimals) { return RoundedDecimalsOf(val
 
 double RoundedDecimals(double value, int decimals) { return RoundedDecimalsOf(value, decimals); }
 
+std::optional<FixedDecimalsText> WriteFixedDecimals(char* out, double value, int decimals) {
+  if (!std::isfinite(value)) return std::nullopt;
+  const std::optional<std::uint64_t> n = RoundedWhole(value, decimals);
+  if (!n) return std::nullopt;
+  // At least one digit before the point; the number is below 2^53, so its
+  // double is exact.
+  const auto whole = static_cast<double>(*n);
+  int places = decimals + 1;
+  while (whole >= kExactPowersOfTen[places]) ++places;
+  if (value < 0 && *n != 0) *out++ = '-';
+  char* const end = out + places + 1;
+  // Written from the last place back.
+  char* p = end;
+  std::uint64_t m = *n;
+  for (int i = 0; i < decimals; ++i) {
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+  }
+  *--p = '.';
+  while (p != out) {
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+  }
+  const double read = whole / kExactPowersOfTen[decimals];
+  return FixedDecimalsText{end, *n == 0 ? 0.0 : (value < 0 ? -read : read)};
+}
+
 std::string FormatPattern(float value, std::string_view pattern) {
   return FormatPatternOf(value, pattern);
 }

@@ -1,5 +1,7 @@
 #include "core/output/program_text.h"
 
+#include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "core/job/text_utils.h"
@@ -7,11 +9,16 @@
 namespace varnolith {
 
 void ProgramText::Add(std::string_view line) {
-  const std::size_t start = text_.size();
-  starts_.push_back(start);
-  text_ += line;
-  BlankControlCharacters(std::span<char>(text_).subspan(start));
-  text_ += "\r\n";
+  char* const out = StartLine(line.size());
+  std::memcpy(out, line.data(), line.size());
+  BlankControlCharacters(std::span<char>(out, line.size()));
+  EndLine(out + line.size());
+}
+
+void ProgramText::Grow(std::size_t characters) {
+  // A block at a time, within the reserved capacity while it lasts.
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
+  text_.resize(std::max(characters, text_.size() + kBlock));
 }
 
 }  // namespace varnolith
