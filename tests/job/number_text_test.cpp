@@ -140,7 +140,9 @@ std::string PatternOfSevenDigits(float value, int decimals) {
 
 TEST(NumberPattern, SinglesRoundTheirSevenDigitText) {
   std::mt19937 random(11);
-  std::vector<float> values{1.0004998f, 2.675f, 8388.6084f, 999999.94f, 0.00049999f, 12345.675f};
+  // Exact ties at the seventh digit round to even there, then at the pattern.
+  std::vector<float> values{1.0004998f, 2.675f,     8388.6084f, 999999.94f, 0.00049999f,
+                            12345.675f, 1234567.5f, 2345678.5f, 123456.75f, -8388607.5f};
   for (int i = 0; i < 100000; ++i) {
     values.push_back(static_cast<float>(static_cast<int>(random() % 20000001) - 10000000) /
                      static_cast<float>(std::pow(10.0, static_cast<double>(random() % 10))));

@@ -185,6 +185,11 @@ std::optional<std::uint64_t> RoundedWhole(Float value, int decimals) {
     return static_cast<std::uint64_t>(scaled - whole > 0.5 ? whole + 1 : whole);
   }
   if constexpr (std::is_same_v<Float, float>) {
+    // Seven digits before the point: the single's seven digits are the
+    // nearest whole number, as SevenDigitsOfSingle finds them.
+    if (scaled >= 1e6 && scaled < 1e7 && !(std::fabs(scaled - whole - 0.5) < 1e-6)) {
+      return static_cast<std::uint64_t>(scaled - whole > 0.5 ? whole + 1 : whole);
+    }
     // A single's seven digits are quick to find: round them as whole numbers.
     if (const std::optional<DecimalDigits> d = SevenDigitsOfSingle(value)) {
       std::uint64_t digits = 0;
