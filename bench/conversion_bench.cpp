@@ -25,7 +25,6 @@
 #include "core/interpret/route_chaining.h"
 #include "core/job/conversion_job.h"
 #include "core/job/number_text.h"
-#include "core/output/coordinate_format.h"
 #include "core/output/motion_lines.h"
 #include "core/output/program_writer.h"
 #include "headless_host.h"
@@ -137,9 +136,8 @@ bool RunStep(Step step, JobContext& job, ConversionState& state, const std::stri
       MirrorForOriginCorner(state.model);
       break;
     case Step::MotionLines: {
-      const auto format = ReadCoordinateFormat(settings, state.model.DrawingInInches);
       state.program.assign({{"G71"}, {"G150(BENCH)"}});
-      TranslatePathRecords(state.model, job.host, *format, state.program);
+      TranslatePathRecords(state.model, job.host, state.program);
       state.program.push_back({"M2"});
       break;
     }

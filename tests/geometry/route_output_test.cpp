@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/output/coordinate_format.h"
+#include "core/output/motion_lines.h"
 #include "test_host.h"
 
 namespace varnolith {
@@ -194,6 +196,23 @@ TEST_F(RebuildRouteLinesTest, NumbersPastFifteenDigitsAreWrittenInFull) {
   EXPECT_EQ(Rebuild({"G88 T1 X0 Y0", "G1 X10 Y-0.25", "M2"}),
             (Lines{"G88 T1 X0." + zeros + " Y0." + zeros,
                    "G1 X10." + zeros + " Y-0.25" + zeros.substr(2), "M2"}));
+}
+
+// A route start line held as its words and point is read as its text is:
+// words with an X or Y of their own, an end word or a G word that is not a
+// route start included.
+TEST_F(RebuildRouteLinesTest, RouteStartsHeldAsNumbersReadAsTheirText) {
+  host.settings.TD[1] = "6";
+  const CoordinateFormat format(3);
+  for (const std::string words : {"G88 T1", "G88 F 2000T1S 18000G41 R6", "G88 T1 CX", "G88 T1 Y",
+                                  "G88 Tc3", "G88 T1 M2", "G88 E-2", "G88 5", "*G88 T1"}) {
+    const ProgramLine start{words, RouteStartCode, 0, 10.0004f, -2.5f};
+    const std::vector<ProgramLine> held{
+        {"G71 X100 Y100"}, start, {{}, 1, 0, 20, -2.5f}, {{}, 1, 0, 20, 5}, {"M2"}};
+    std::vector<ProgramLine> asText = held;
+    asText[1] = {LineText(start, format)};
+    EXPECT_EQ(RebuildProgram(held), RebuildProgram(asText)) << words;
+  }
 }
 
 TEST_F(RebuildRouteLinesTest, UnusablePrecisionGivesNoProgram) {

@@ -185,8 +185,30 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
     for (const RouteLine& line : path) writer.Write(line, tool.text);
   };
 
+  auto startRoute = [&](std::string_view line, PointXY start) {
+    finishRoute();
+    tool = ReadRouteTool(line);
+    current = start;
+    segments.assign(
+        1, {88, ToolOffset(tool.number, settings, drawingInInches), current.X, current.Y, 0, 0, 0});
+    gathering = true;
+  };
+
   for (ProgramLine& programLine : program) {
-    if (programLine.MoveCode != 0) {
+    if (programLine.MoveCode == RouteStartCode) {
+      // Its words read as the whole line would be read where they hold no X
+      // or Y: the point's words come last. Its point is read as its text
+      // would give it.
+      std::string& words = programLine.Text;
+      if (words.find_first_of("XY") == std::string::npos && !IsHeaderOrComment(words) &&
+          RoundHalfEven(ReadWordNumber(words, 'M')) != 2 &&
+          RoundHalfEven(ReadWordNumber(words, 'G')) == 88) {
+        startRoute(words, {numbers.Of(programLine.X), numbers.Of(programLine.Y)});
+        std::string().swap(words);
+        continue;
+      }
+      programLine = ProgramLine{LineText(programLine, *format)};
+    } else if (programLine.MoveCode != 0) {
       if (!gathering) {  // a move outside any route keeps its place
         programLines.Add(LineText(programLine, *format));
         continue;
@@ -219,12 +241,7 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
     }
     const double g = RoundHalfEven(ReadWordNumber(line, 'G'));
     if (g == 88) {
-      finishRoute();
-      tool = ReadRouteTool(line);
-      current = {ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')};
-      segments.assign(1, {88, ToolOffset(tool.number, settings, drawingInInches), current.X,
-                          current.Y, 0, 0, 0});
-      gathering = true;
+      startRoute(line, {ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')});
     } else if (gathering && g == 1) {
       const PointXY to{ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')};
       if (to != current) {

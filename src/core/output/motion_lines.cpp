@@ -8,7 +8,6 @@
 #include "core/geometry/angle_arc.h"
 #include "core/job/number_text.h"
 #include "core/job/text_utils.h"
-#include "core/output/number_texts.h"
 
 namespace varnolith {
 namespace {
@@ -77,18 +76,13 @@ PointXY PointOf(const PathRecord& record) { return {record.X, record.Y}; }
 
 class MotionWriter {
  public:
-  MotionWriter(const CoordinateFormat& format, std::vector<ProgramLine>& lines)
-      : texts_(CoordinateText{format}), lines_(lines) {}
+  explicit MotionWriter(std::vector<ProgramLine>& lines) : lines_(lines) {}
 
   // A route start line from its words, in order, and its point.
   void Start(std::initializer_list<std::string_view> words, float x, float y) {
     std::string line;
     for (const std::string_view word : words) line += word;
-    line += " X";
-    line += texts_.Of(x);
-    line += " Y";
-    line += texts_.Of(y);
-    lines_.push_back(ProgramLine{std::move(line)});
+    lines_.push_back({std::move(line), RouteStartCode, 0, x, y, 0, 0});
   }
   void Line(float feed, float x, float y) { lines_.push_back({{}, 1, feed, x, y, 0, 0}); }
   void Arc(bool clockwise, float x, float y, float i, float j) {
@@ -96,11 +90,6 @@ class MotionWriter {
   }
 
  private:
-  struct CoordinateText {
-    const CoordinateFormat& format;
-    std::string operator()(float value) const { return FormatCoordinate(value, format); }
-  };
-  NumberTexts<float, CoordinateText> texts_;
   std::vector<ProgramLine>& lines_;
 };
 
@@ -132,11 +121,12 @@ void WriteBulgeArc(const PathRecord& previous, const PathRecord& current, JobHos
 
 std::string LineText(const ProgramLine& line, const CoordinateFormat& format) {
   if (line.MoveCode == 0) return line.Text;
-  std::string text =
-      line.MoveCode == 1 ? "G1" + FeedWord(line.Feed) : (line.MoveCode == 2 ? "G2" : "G3");
+  std::string text = line.MoveCode == RouteStartCode ? line.Text
+                     : line.MoveCode == 1            ? "G1" + FeedWord(line.Feed)
+                                                     : (line.MoveCode == 2 ? "G2" : "G3");
   text += Word(" X", FormatCoordinate(line.X, format));
   text += Word(" Y", FormatCoordinate(line.Y, format));
-  if (line.MoveCode != 1) {
+  if (line.MoveCode == 2 || line.MoveCode == 3) {
     text += Word(" I", FormatCoordinate(line.I, format));
     text += Word(" J", FormatCoordinate(line.J, format));
   }
@@ -153,8 +143,7 @@ std::string ToolCode(std::int16_t n) {
   return std::string{static_cast<char>('a' + (n / 10) % 10), static_cast<char>('0' + n % 10)};
 }
 
-void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& format,
-                          std::vector<ProgramLine>& programLines) {
+void TranslatePathRecords(JobModel& job, JobHost& host, std::vector<ProgramLine>& programLines) {
   std::vector<PathRecord>& table = job.PathTable;
   const int count = job.PathCount;
   // One empty record past the last, so that looking two records ahead stays
@@ -162,7 +151,7 @@ void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& 
   // is the one handled last (record 0 at the start).
   table.resize(static_cast<std::size_t>(count) + 2);
   table[static_cast<std::size_t>(count) + 1] = PathRecord{};
-  MotionWriter out(format, programLines);
+  MotionWriter out(programLines);
   ToolSetting toolSetting;
   RepeatedWord<ToolSetting, ToolWord> toolWord;
   RepeatedWord<float, FeedWord> feedWord;

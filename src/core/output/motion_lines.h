@@ -4,9 +4,9 @@
 // are an intermediate form that route output reads back by their letter
 // words and rebuilds with tool offsets; no depth is written on them.
 //
-// Moves are held as their numbers: route output replaces nearly all of them,
-// and reads a move's numbers as its text would give them, so a move becomes
-// text only where no route takes it.
+// Moves and route start points are held as their numbers: route output
+// replaces nearly all of them, and reads a number as its text would give it,
+// so a number becomes text only where no route takes it.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +24,16 @@ namespace varnolith {
 // 200 a letter from "a" and a digit (123 -> "c3", 200 -> "a0").
 std::string ToolCode(std::int16_t n);
 
-// A line of the program on its way to route output: a line of text, or a
-// move (MoveCode 1, 2 or 3) held as the numbers its text is written from.
+// MoveCode of a route start line: its words before the point in Text, its
+// point in X and Y.
+inline constexpr std::int8_t RouteStartCode = 88;
+
+// A line of the program on its way to route output: a line of text, a move
+// (MoveCode 1, 2 or 3) held as the numbers its text is written from, or a
+// route start line.
 struct ProgramLine {
   std::string Text;          // the line; empty for a move
-  std::int8_t MoveCode = 0;  // G1, G2 or G3
+  std::int8_t MoveCode = 0;  // G1, G2, G3 or RouteStartCode
   float Feed = 0;            // a G1's F word; 0 writes none
   float X = 0, Y = 0;        // the end point
   float I = 0, J = 0;        // G2 and G3: the centre, from the move's start
@@ -36,14 +41,12 @@ struct ProgramLine {
 
 // The line as the program writes it: a move's words are "G1" with its feed
 // word, or "G2" / "G3", then " X.. Y.." and for an arc " I.. J..", each
-// number through `format`.
+// number through `format`; a route start line's are its words, then " X.. Y..".
 std::string LineText(const ProgramLine& line, const CoordinateFormat& format);
 
 // Appends the motion lines of records 1 to PathCount to `programLines` and
-// uses the table up (PathCount is 0 afterwards). A route start line's
-// coordinates go through `format`; an arc whose chord is longer than its diameter shows the
-// message of ArcCentre through `host`.
-void TranslatePathRecords(JobModel& job, JobHost& host, const CoordinateFormat& format,
-                          std::vector<ProgramLine>& programLines);
+// uses the table up (PathCount is 0 afterwards). An arc whose chord is
+// longer than its diameter shows the message of ArcCentre through `host`.
+void TranslatePathRecords(JobModel& job, JobHost& host, std::vector<ProgramLine>& programLines);
 
 }  // namespace varnolith

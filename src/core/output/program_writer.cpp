@@ -263,7 +263,7 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     program.reserve(program.size() + static_cast<std::size_t>(model.PathCount) +
                     model.GCode3Lines.size() + 1);
     AdviseLargePages(program);
-    TranslatePathRecords(model, job.host, format, program);
+    TranslatePathRecords(model, job.host, program);
     appendTexts(model.GCode3Lines);
     program.push_back({"M2"});
     const int lineCount = static_cast<int>(program.size());
