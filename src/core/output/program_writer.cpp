@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -159,13 +160,17 @@ void ReportMissingDestination(JobContext& job) {
   FailOutput(job, "ERROR: Destination Path Not Found.");
 }
 
-// Writes `text` to `target` through a temporary file renamed into place.
-bool WriteThroughTemporary(JobContext& job, const std::string& target, std::string_view text) {
+// Writes the pieces of text, in order, to `target` through a temporary file
+// renamed into place.
+bool WriteThroughTemporary(JobContext& job, const std::string& target,
+                           std::initializer_list<std::string_view> pieces) {
   const std::string temporary = target + ".varnolith-part";
   std::error_code ec;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    for (const std::string_view text : pieces) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
     out.close();
     if (!out) ec = std::error_code(errno, std::generic_category());
   }
@@ -207,7 +212,7 @@ bool WriteProgramFile(JobContext& job, const std::string& path, const ProgramTex
     return false;
   }
   // An existing program is replaced whatever the case of its name.
-  return WriteThroughTemporary(job, ResolveForWriting(path), lines.Written());
+  return WriteThroughTemporary(job, ResolveForWriting(path), {lines.Written()});
 }
 
 void WriteCncProgram(JobContext& job, JobModel& model) {
@@ -296,7 +301,6 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
       job.report.ReportAppend("Breaking up into multiples...");
       job.host.LetEventsRun();
       const PortionDirectory destination(DirectoryPart(TrimBlanks(dir + outputName)));
-      std::string text;
       int s = 0;
       int e = kPortionLines;
       for (int k = 1;; ++k) {
@@ -320,14 +324,14 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
           return;
         }
         // The head lines, then the portion's own lines, ended as a program.
-        text.assign(lines.Written(0, 1));
-        if (std::max(s, 2) <= e) {
-          text +=
-              lines.Written(static_cast<std::size_t>(std::max(s, 2)), static_cast<std::size_t>(e));
-        }
-        if (lines.Line(static_cast<std::size_t>(e)) != "M2") text += "M2\r\n";
+        const std::string_view own = std::max(s, 2) <= e
+                                         ? lines.Written(static_cast<std::size_t>(std::max(s, 2)),
+                                                         static_cast<std::size_t>(e))
+                                         : std::string_view();
+        const std::string_view end =
+            lines.Line(static_cast<std::size_t>(e)) != "M2" ? "M2\r\n" : std::string_view();
         const std::string target = destination.Target(FileNamePart(TrimBlanks(dir + portionName)));
-        if (!WriteThroughTemporary(job, target, text)) return;
+        if (!WriteThroughTemporary(job, target, {lines.Written(0, 1), own, end})) return;
         partsList.AddLine(model, format);
         job.report.ReportAppend("PORTION" + Str(k) + " - " + portionName + " COMPLETED. ");
         if (lastPortion) break;
