@@ -25,8 +25,9 @@ double ReadWordNumber(std::string_view line, char letter);
 // its "G1", "G2" and "G3" lines are replaced by the offset path: a route
 // start line "G88 T<tool> X.. Y..", then "G1 X.. Y.." and "G2"/"G3" lines
 // with I and J relative to the previous line's end. Numbers are written with
-// "#####0." and the decimals of PrcI (inch drawings) or PrcM; moves held as
-// numbers are read as their text with those decimals would give them.
+// "#####0." and the decimals of PrcI (inch drawings) or PrcM; moves and
+// route start points held as numbers are read as their text with those
+// decimals would give them.
 //
 // Nothing, when that precision text is not a usable number of decimals.
 std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, bool drawingInInches,
