@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/interpret/layer_classes.h"
 #include "core/interpret/layer_codes.h"
 #include "core/interpret/path_table.h"
 #include "core/platform/large_pages.h"
@@ -54,7 +55,7 @@ void FillSegment(const LayerCodeValues& codes, const CurrentEntity& e, JobModel&
   FillCommon(codes, e, model, operation, r);
   r.Compensation = codes.Compensation;
   r.Feed = arc ? codes.ArcFeed : codes.Feed;
-  r.OZValue = e.Layer.find("EXCAV") != std::string_view::npos ? -(codes.K + 1) : codes.OZ;
+  r.OZValue = codes.Excavation ? -(codes.K + 1) : codes.OZ;
   r.ToolNumber = static_cast<std::int16_t>(codes.Tool);
   r.ToolList = codes.ToolList;
   r.DValue = codes.D != 0 ? codes.D : e.Thickness;
@@ -82,6 +83,7 @@ LayerCodeValues ReadLayerCodeValues(std::string_view layer, std::string_view cod
   v.D = codes.DCode();
   v.Z = codes.ZCode();
   v.ZAbsent = codes.ZCodeAbsent();
+  v.Excavation = IsExcavationLayer(layer);
   return v;
 }
 
@@ -172,8 +174,8 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
   // Only the closed bit counts: other flag bits (curve fit, linetype
   // generation) say nothing about a closing segment.
   const bool closed = (header.Flags70 & 1) != 0;
-  const std::string layer(header.Layer);
-  if (layer.find("EXCAV") != std::string::npos) {
+  const std::string_view layer = header.Layer;
+  if (IsExcavationLayer(layer)) {
     job.report.ReportAppend("Explode Polylines for Excavation.");
   }
 

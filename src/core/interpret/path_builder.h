@@ -29,6 +29,7 @@ struct LayerCodeValues {
   bool LeadCodeSeen = false;
   float RampRO = 0, RampRI = 0, OZ = 0, K = 0, D = 0, Z = 0;
   bool ZAbsent = true;
+  bool Excavation = false;  // an EXCAV layer: lines and arcs take -(K + 1) for OZ
 };
 
 class PathBuilder {
