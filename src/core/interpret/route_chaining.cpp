@@ -79,6 +79,11 @@ float Opposite(float direction) {
 // marker at its leftmost record, a copy of that record pointing one drawing
 // unit in -X; later groups' markers come first.
 void PlaceStartMarkers(JobModel& model) {
+  // The leftmost records are found in the same pass, by their numbers
+  // after it; slot 0 unused.
+  std::array<int, kMarkedGroups + 1> leftmost{};
+  std::array<float, kMarkedGroups + 1> leftmostX{};
+  int kept = 0;
   bool dropNext = false;
   bool passNext = false;
   RemovePathRecordsIf(model, [&](int, const PathRecord& record) {
@@ -89,19 +94,19 @@ void PlaceStartMarkers(JobModel& model) {
     }
     if (passNext) {
       passNext = false;
-      return false;
+    } else {
+      dropNext = record.Kind == -kMarker;
+      if (dropNext) return true;
     }
-    dropNext = record.Kind == -kMarker;
-    return dropNext;
+    ++kept;
+    const int group = record.OpNumber;
+    if (group >= 1 && group <= kMarkedGroups &&
+        (leftmost[group] == 0 || record.X < leftmostX[group])) {
+      leftmost[group] = kept;
+      leftmostX[group] = record.X;
+    }
+    return false;
   });
-
-  std::array<int, kMarkedGroups + 1> leftmost{};  // record numbers; slot 0 unused
-  for (int n = 1; n <= model.PathCount; ++n) {
-    const PathRecord& record = model.PathTable[n];
-    if (record.OpNumber < 1 || record.OpNumber > kMarkedGroups) continue;
-    int& best = leftmost[record.OpNumber];
-    if (best == 0 || record.X < model.PathTable[best].X) best = n;
-  }
   std::vector<PathRecord> markers;
   int count = model.PathCount;
   for (int group = 1; group <= kMarkedGroups; ++group) {
@@ -709,16 +714,21 @@ std::vector<int> NearestRouteOrder(const JobModel& model, const std::vector<int>
   return routes;
 }
 
-// Step 8: the routes in that order.
-std::vector<int> RoutesInOrder(const std::vector<int>& order, const std::vector<int>& starts,
+// Step 8: the routes in that order. `starts` becomes the places where they
+// now start: each route still begins with its only Mark -8 record.
+std::vector<int> RoutesInOrder(const std::vector<int>& order, std::vector<int>& starts,
                                const std::vector<int>& routes) {
   std::vector<int> reordered;
   reordered.reserve(order.size());
+  std::vector<int> newStarts;
+  newStarts.reserve(routes.size());
   for (int route : routes) {
     const auto r = static_cast<std::size_t>(route);
+    newStarts.push_back(static_cast<int>(reordered.size()));
     reordered.insert(reordered.end(), order.begin() + starts[r],
                      order.begin() + RouteEnd(starts, r, order));
   }
+  starts = std::move(newStarts);
   return reordered;
 }
 
@@ -729,24 +739,29 @@ std::vector<int> RoutesInOrder(const std::vector<int>& order, const std::vector<
 // A polyline after a start marker needs no turning round here: chaining has
 // already turned round every polyline it linked by its end point, so such a
 // polyline starts where the marker ends.
-std::vector<int> OrderBySequence(JobModel& model, const std::vector<int>& order) {
+std::vector<int> OrderBySequence(JobModel& model, const std::vector<int>& order,
+                                 std::vector<int> starts) {
   std::vector<PathRecord>& table = model.PathTable;
   for (std::size_t place = 0; place + 2 < order.size(); ++place) {
     PathRecord& record = table[order[place]];
     if (std::abs(record.Kind) == kMarker) record.Sequence = table[order[place + 2]].Sequence;
   }
-  const std::vector<int> starts = FindRoutes(model, order);
 
-  // A counting sort on the 16-bit sequence numbers keeps equal ones in order.
-  constexpr int kLowest = -32768;
-  std::vector<int> firstOfSequence(65537, 0);
-  for (int place : starts) ++firstOfSequence[table[order[place]].Sequence - kLowest + 1];
+  // A counting sort on the sequence numbers, over the range they span,
+  // keeps equal ones in order.
+  std::vector<std::int16_t> sequences(starts.size());
+  for (std::size_t r = 0; r < starts.size(); ++r) sequences[r] = table[order[starts[r]]].Sequence;
+  const auto [lowest, highest] = std::minmax_element(sequences.begin(), sequences.end());
+  const int low = sequences.empty() ? 0 : *lowest;
+  const int span = sequences.empty() ? 0 : *highest - low + 1;
+  std::vector<int> firstOfSequence(static_cast<std::size_t>(span) + 1, 0);
+  for (const std::int16_t sequence : sequences) ++firstOfSequence[sequence - low + 1];
   for (std::size_t i = 1; i < firstOfSequence.size(); ++i) {
     firstOfSequence[i] += firstOfSequence[i - 1];
   }
   std::vector<int> routes(starts.size());
   for (std::size_t r = 0; r < starts.size(); ++r) {
-    routes[firstOfSequence[table[order[starts[r]]].Sequence - kLowest]++] = static_cast<int>(r);
+    routes[firstOfSequence[sequences[r] - low]++] = static_cast<int>(r);
   }
   return RoutesInOrder(order, starts, routes);
 }
@@ -821,13 +836,13 @@ bool ChainAndOrderRoutes(JobContext& job, JobModel& model) {
   if (!goOn()) return false;
   std::vector<int> order = ChainOrder(model, segments, chain);
   if (!goOn()) return false;
-  const std::vector<int> starts = FindRoutes(model, order);
+  std::vector<int> starts = FindRoutes(model, order);
   if (!goOn()) return false;
   const std::vector<int> routes = NearestRouteOrder(model, order, starts);
   if (!goOn()) return false;
   order = RoutesInOrder(order, starts, routes);
   if (!goOn()) return false;
-  ApplyOrder(model, OrderBySequence(model, order));
+  ApplyOrder(model, OrderBySequence(model, order, std::move(starts)));
   GiveRouteValues(model);
   return goOn();
 }
