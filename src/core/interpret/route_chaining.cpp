@@ -732,9 +732,12 @@ std::vector<int> RoutesInOrder(const std::vector<int>& order, std::vector<int>& 
   return reordered;
 }
 
-// Step 9, first part: a marker takes the sequence of the route it starts,
-// then the routes are ordered by ascending sequence, equal sequences (0
-// included) keeping their order.
+// Step 9: a marker takes the sequence of the route it starts, and every
+// record of a route takes the tool, D value, compensation and spindle speed
+// of the route's first record; then the routes are ordered by ascending
+// sequence, equal sequences (0 included) keeping their order. Each record is
+// visited once: ordering the routes leaves their records together, each
+// route's first record in front, so the values may be given beforehand.
 //
 // A polyline after a start marker needs no turning round here: chaining has
 // already turned round every polyline it linked by its end point, so such a
@@ -742,9 +745,21 @@ std::vector<int> RoutesInOrder(const std::vector<int>& order, std::vector<int>& 
 std::vector<int> OrderBySequence(JobModel& model, const std::vector<int>& order,
                                  std::vector<int> starts) {
   std::vector<PathRecord>& table = model.PathTable;
-  for (std::size_t place = 0; place + 2 < order.size(); ++place) {
+  int head = 0;
+  for (std::size_t place = 0; place < order.size(); ++place) {
     PathRecord& record = table[order[place]];
-    if (std::abs(record.Kind) == kMarker) record.Sequence = table[order[place + 2]].Sequence;
+    if (place + 2 < order.size() && std::abs(record.Kind) == kMarker) {
+      record.Sequence = table[order[place + 2]].Sequence;
+    }
+    if (record.Mark == kRouteStart) {
+      head = order[place];
+      continue;
+    }
+    const PathRecord& first = table[head];
+    record.ToolNumber = first.ToolNumber;
+    record.DValue = first.DValue;
+    record.Compensation = first.Compensation;
+    record.Spindle = first.Spindle;
   }
 
   // A counting sort on the sequence numbers, over the range they span,
@@ -796,24 +811,6 @@ void ApplyOrder(JobModel& model, std::vector<int> order) {
   model.PathCount = kept;
 }
 
-// Step 9, last part: every record of a route takes the tool, D value,
-// compensation and spindle speed of the route's first record. The table now
-// holds routes only, so record 1 starts one.
-void GiveRouteValues(JobModel& model) {
-  std::vector<PathRecord>& table = model.PathTable;
-  int head = 0;
-  for (int n = 1; n <= model.PathCount; ++n) {
-    if (table[n].Mark == kRouteStart) {
-      head = n;
-      continue;
-    }
-    table[n].ToolNumber = table[head].ToolNumber;
-    table[n].DValue = table[head].DValue;
-    table[n].Compensation = table[head].Compensation;
-    table[n].Spindle = table[head].Spindle;
-  }
-}
-
 }  // namespace
 
 bool ChainAndOrderRoutes(JobContext& job, JobModel& model) {
@@ -843,7 +840,6 @@ bool ChainAndOrderRoutes(JobContext& job, JobModel& model) {
   order = RoutesInOrder(order, starts, routes);
   if (!goOn()) return false;
   ApplyOrder(model, OrderBySequence(model, order, std::move(starts)));
-  GiveRouteValues(model);
   return goOn();
 }
 
