@@ -425,31 +425,23 @@ void DropTrailingEmptySlot(JobModel& model) {
 }
 
 // Step 5: the records in chain order; a route's first record gets Mark -8,
-// every other segment's first record Mark 0.
+// every other segment's first record Mark 0. Step 6, in the same pass: every
+// record with Mark -8 starts a route that runs to the record before the next
+// one; `starts` gets the places in the order where routes start.
 std::vector<int> ChainOrder(JobModel& model, const std::vector<Segment>& segments,
-                            const std::vector<ChainLink>& chain) {
+                            const std::vector<ChainLink>& chain, std::vector<int>& starts) {
   std::vector<int> order;
   order.reserve(static_cast<std::size_t>(model.PathCount));
+  starts.clear();
   for (const ChainLink& link : chain) {
     const Segment& segment = segments[static_cast<std::size_t>(link.segment)];
     model.PathTable[segment.first].Mark = link.head ? kRouteStart : 0;
     for (int n = segment.first; n <= std::min(segment.last, model.PathCount); ++n) {
+      if (model.PathTable[n].Mark == kRouteStart) starts.push_back(static_cast<int>(order.size()));
       order.push_back(n);
     }
   }
   return order;
-}
-
-// Step 6: every record with Mark -8 starts a route that runs to the record
-// before the next one. The places in `order` where routes start.
-std::vector<int> FindRoutes(const JobModel& model, const std::vector<int>& order) {
-  std::vector<int> starts;
-  for (std::size_t place = 0; place < order.size(); ++place) {
-    if (model.PathTable[order[place]].Mark == kRouteStart) {
-      starts.push_back(static_cast<int>(place));
-    }
-  }
-  return starts;
 }
 
 // Place after the last of route r, with the routes starting at `starts`.
@@ -831,10 +823,10 @@ bool ChainAndOrderRoutes(JobContext& job, JobModel& model) {
   if (!goOn()) return false;
   DropTrailingEmptySlot(model);
   if (!goOn()) return false;
-  std::vector<int> order = ChainOrder(model, segments, chain);
-  if (!goOn()) return false;
-  std::vector<int> starts = FindRoutes(model, order);
-  if (!goOn()) return false;
+  std::vector<int> starts;
+  std::vector<int> order = ChainOrder(model, segments, chain, starts);
+  // Steps 5 and 6 in one: the meter still moves once for each.
+  if (!goOn() || !goOn()) return false;
   const std::vector<int> routes = NearestRouteOrder(model, order, starts);
   if (!goOn()) return false;
   order = RoutesInOrder(order, starts, routes);
