@@ -302,11 +302,16 @@ class EndPointGrid {
 
   // The cells a point within the tolerance of `coordinate` may lie in.
   std::array<std::int64_t, 2> CellRange(float coordinate) const {
-    const std::int64_t own = Cell(coordinate);
-    if (own >= kExactCell) return {own, own};
     const double c = coordinate;
-    return {static_cast<std::int64_t>(Floor((c - reach_) / cellSize_)),
-            static_cast<std::int64_t>(Floor((c + reach_) / cellSize_))};
+    const double low = Floor((c - reach_) / cellSize_);
+    const double high = Floor((c + reach_) / cellSize_);
+    // The coordinate's own cell lies between the two, so it is within the
+    // limit when they are.
+    if (!(std::fabs(low) < kCellLimit && std::fabs(high) < kCellLimit)) {
+      const std::int64_t own = Cell(coordinate);
+      if (own >= kExactCell) return {own, own};
+    }
+    return {static_cast<std::int64_t>(low), static_cast<std::int64_t>(high)};
   }
 
   std::size_t BucketOf(int op, std::int64_t kx, std::int64_t ky) const {
