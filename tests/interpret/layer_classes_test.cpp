@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{{"ROUTE3F3000Z5$F5000$T4"},
                   {"ROUTE40F3000Z5", "", "ROUTE41F5000Z5", "ROUTE42T4Z5"}},
         SplitCase{{"ROUTE1T2$F100"}, {"ROUTE20T2", "", "ROUTE21F100T2"}},
+        // Records of one layer apart from each other.
+        SplitCase{{"ROUTE1T2$F100", "ROUTE3", "ROUTE1T2$F100"},
+                  {"ROUTE20T2", "ROUTE40", "ROUTE20T2", "", "ROUTE21F100T2", "ROUTE21F100T2"}},
         // A section with its own T keeps it.
         SplitCase{{"ROUTE1T2Z5G3$T4F100"}, {"ROUTE20T2Z5G3", "", "ROUTE21T4F100Z5G3"}},
         SplitCase{{"EXCAV2K3T4Z.5$F100"}, {"EXCAV30K3T4Z.5", "", "EXCAV31F100Z.5T4"}},

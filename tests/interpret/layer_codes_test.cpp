@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         OriginCase{{"ROUTEUR", "PANELLR"}, false, false, false},
         // The last border layer with a corner code wins.
         OriginCase{{"BORDERUR", "BORDERUL", "BORDER"}, false, true, false},
+        // Layers met again count again, in record order.
+        OriginCase{{"BORDERUL", "BORDERUR", "BORDERUL"}, false, true, false},
         OriginCase{{"BORDERNOCODE"}, false, false, true},
         OriginCase{{"ROUTENO"}, false, false, false}));
 

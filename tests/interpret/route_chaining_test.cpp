@@ -386,7 +386,7 @@ class RandomDrawing {
     d.model.Extent.Height[5] = Coordinate();
     const bool oddValues = Pick(25) == 0;
     for (int e = 0; e < entities; ++e) {
-      d.Group(1 + Pick(groups)).Tool(Pick(4)).Sequence(Pick(4) * 10);
+      d.Group(1 + Pick(groups)).Tool(Pick(4)).Sequence((Pick(4) - 1) * 10);  // -10 to 20
       d.style.Compensation = Pick(2) ? "G41 R5" : "";
       d.style.Spindle = 18000 + Pick(3);
       d.style.DValue = static_cast<float>(Pick(3));

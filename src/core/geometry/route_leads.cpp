@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/geometry/angle_arc.h"
-#include "core/interpret/path_table.h"
 
 namespace varnolith {
 namespace {
@@ -221,11 +220,9 @@ struct LeadArc {
 class LeadTable {
  public:
   // The leads of one pass take at most four records per route.
-  LeadTable(std::vector<PathRecord>& table, float radPerDeg)
+  LeadTable(std::vector<PathRecord>& table, float radPerDeg, int routes)
       : table_(table), radPerDeg_(radPerDeg) {
-    records_.reserve(4 * static_cast<std::size_t>(std::count_if(
-                             table_.begin(), table_.end(),
-                             [](const PathRecord& record) { return record.Mark == -8; })));
+    records_.reserve(4 * static_cast<std::size_t>(routes));
   }
 
   int Count() const { return static_cast<int>(table_.size()) - 1; }
@@ -382,18 +379,30 @@ class LeadTable {
 };
 
 // Drops start markers, tapered polyline vertices and empty slots; the
-// record that follows a dropped run heads a route.
-void PrepareRoutes(JobModel& model) {
+// record that follows a dropped run heads a route. In one pass; returns the
+// number of routes, records with Mark -8, left in the table.
+int PrepareRoutes(JobModel& model) {
   const auto dropped = [](const PathRecord& record) {
     return record.Kind == 0 || std::abs(record.Kind) == 4;
   };
+  std::vector<PathRecord>& table = model.PathTable;
+  int routes = 0;
+  int kept = 1;
   bool afterDropped = false;
   for (int number = 1; number <= model.PathCount; ++number) {
-    PathRecord& record = model.PathTable[static_cast<std::size_t>(number)];
-    if (afterDropped && !dropped(record)) record.Mark = -8;
-    afterDropped = dropped(record);
+    PathRecord& record = table[static_cast<std::size_t>(number)];
+    const bool drop = dropped(record);
+    if (!drop) {
+      if (afterDropped) record.Mark = -8;
+      if (record.Mark == -8) ++routes;
+      if (kept != number) table[static_cast<std::size_t>(kept)] = record;
+      ++kept;
+    }
+    afterDropped = drop;
   }
-  RemovePathRecordsIf(model, [&](int, const PathRecord& record) { return dropped(record); });
+  table.resize(static_cast<std::size_t>(kept));
+  model.PathCount = kept - 1;
+  return routes;
 }
 
 // A closed compensated contour and what its leads are chosen by.
@@ -727,8 +736,8 @@ void AddBorderLeads(const JobModel& model, LeadTable& table) {
 void SynthesizeRouteLeads(JobContext& job, JobModel& model) {
   if (!((model.LeadLength != 0 && model.SynthesizeLeads) || model.LeadCodeSeen)) return;
   job.SetMeter(kLeadMeter, 10);
-  PrepareRoutes(model);
-  LeadTable table(model.PathTable, model.RadPerDeg);
+  const int routes = PrepareRoutes(model);
+  LeadTable table(model.PathTable, model.RadPerDeg, routes);
   AddClosedContourLeads(model, table);
   table.MergeInsertions();
   job.SetMeter(kLeadMeter, 60);

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "core/interpret/layer_codes.h"
+#include "core/interpret/layer_numbers.h"
 #include "core/job/number_text.h"
 
 namespace varnolith {
@@ -37,45 +39,54 @@ SequenceDigits ReadSequenceDigits(std::string_view layer) {
   return digits;
 }
 
-void SplitCuttingBorders(DrawingEntities& drawing) {
+// True when a layer holds a "$" section, of a border layer or not.
+bool SplitCuttingBorders(DrawingEntities& drawing) {
   // The table's last record stays blank and is not looked at; copies go
   // after it.
   const std::size_t last = drawing.EntityTable.size() - 1;
+  LayerNumbers numbers;
+  std::vector<char> splits;  // by layer number: a border layer with a "$"
+  bool sections = false;
   for (std::size_t r = 1; r < last; ++r) {
-    const std::string_view view = drawing.EntityTable[r].Layer.View();
-    const std::size_t dollar = view.find('$');
-    if (dollar == npos || !BeginsWithBorder(view)) continue;
-    const std::string layer(view);
+    const auto [number, added] = numbers.Of(drawing.EntityTable[r].Layer);
+    if (added) {
+      const std::string_view text = numbers.Text(number);
+      const bool dollar = text.find('$') != npos;
+      sections = sections || dollar;
+      splits.push_back(dollar && BeginsWithBorder(text));
+    }
+    if (!splits[number]) continue;
+    const std::string layer = drawing.EntityTable[r].Layer.Text();
+    const std::size_t dollar = layer.find('$');
     EntityRecord copy = drawing.EntityTable[r];
     drawing.SetLayer(copy, "ROUTE" + layer.substr(dollar + 1));
     drawing.SetLayer(drawing.EntityTable[r], std::string_view(layer).substr(0, dollar));
     drawing.EntityTable.push_back(copy);
   }
+  return sections || (last > 0 && drawing.EntityTable[last].Layer.View().find('$') != npos);
 }
 
-// Gaps of ten leave room for the sections of composite layers.
+// The layer with its sequence number spread out; gaps of ten leave room
+// for the sections of composite layers.
+LayerText SpreadSequenceNumber(DrawingEntities& drawing, const LayerText& layer) {
+  const std::string_view text = layer.View();
+  if (!HasSequencePrefix(text)) return layer;
+  const SequenceDigits digits = ReadSequenceDigits(text);
+  if (digits.number == 0) return layer;
+  std::string spread(text.substr(0, kPrefixLength));
+  spread += std::to_string(10 * digits.number + 10);
+  spread += text.substr(kPrefixLength + digits.length);
+  return drawing.Layers.Intern(spread);
+}
+
 void SpreadSequenceNumbers(DrawingEntities& drawing) {
-  std::string spread;
-  // Records of one layer mostly follow one another: a run's layer is
-  // worked out once.
-  LayerText runLayer;
-  LayerText runResult;
+  LayerNumbers numbers;
+  std::vector<LayerText> spreadOf;  // by layer number
   for (std::size_t r = 1; r < drawing.EntityTable.size(); ++r) {
     EntityRecord& record = drawing.EntityTable[r];
-    if (r > 1 && record.Layer == runLayer) {
-      record.Layer = runResult;
-      continue;
-    }
-    runLayer = runResult = record.Layer;
-    const std::string_view layer = record.Layer.View();
-    if (!HasSequencePrefix(layer)) continue;
-    const SequenceDigits digits = ReadSequenceDigits(layer);
-    if (digits.number == 0) continue;
-    spread.assign(layer.substr(0, kPrefixLength));
-    spread += std::to_string(10 * digits.number + 10);
-    spread += layer.substr(kPrefixLength + digits.length);
-    drawing.SetLayer(record, spread);
-    runResult = record.Layer;
+    const auto [number, added] = numbers.Of(record.Layer);
+    if (added) spreadOf.push_back(SpreadSequenceNumber(drawing, record.Layer));
+    record.Layer = spreadOf[number];
   }
 }
 
@@ -152,11 +163,17 @@ bool SplitFirstSection(DrawingEntities& drawing, std::size_t r) {
 }
 
 void SplitCompositeLayers(DrawingEntities& drawing) {
+  LayerNumbers numbers;
+  std::vector<char> sectioned;  // by layer number: holds a "$"
   std::size_t begin = 1;
   std::size_t end = drawing.EntityTable.size();
   // First every record, then only the copies the round before appended.
   while (begin < end) {
-    for (std::size_t r = begin; r < end; ++r) SplitFirstSection(drawing, r);
+    for (std::size_t r = begin; r < end; ++r) {
+      const auto [number, added] = numbers.Of(drawing.EntityTable[r].Layer);
+      if (added) sectioned.push_back(numbers.Text(number).find('$') != npos);
+      if (sectioned[number]) SplitFirstSection(drawing, r);
+    }
     begin = end;
     end = drawing.EntityTable.size();
   }
@@ -177,9 +194,9 @@ bool IsRoutingLayer(std::string_view layer) {
 bool IsExcavationLayer(std::string_view layer) { return layer.find("EXCAV") != npos; }
 
 void ClassifyAndSplitLayers(DrawingEntities& drawing, JobModel& job) {
-  SplitCuttingBorders(drawing);
-  SpreadSequenceNumbers(drawing);
-  SplitCompositeLayers(drawing);
+  const bool sections = SplitCuttingBorders(drawing);
+  SpreadSequenceNumbers(drawing);  // adds no "$"
+  if (sections) SplitCompositeLayers(drawing);
   job.CodeOverride.clear();
 }
 

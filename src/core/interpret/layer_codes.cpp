@@ -4,13 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/interpret/layer_classes.h"
+#include "core/interpret/layer_numbers.h"
 #include "core/job/number_text.h"
 #include "core/job/text_utils.h"
 
@@ -127,33 +128,23 @@ std::string CodeProblem(std::string_view layer, std::string_view code, double va
 void ReplaceTwoLetterCodes(DrawingEntities& drawing, JobModel& job) {
   // A drawing has many entities and few layer names: each distinct name is
   // rewritten once per round, and rounds repeat while any name asks for one.
-  // The names as read, seen through the table, which stays as it is until
-  // the rewritten names are stored.
-  std::unordered_map<std::string_view, std::size_t> nameIndex;
-  std::vector<std::string_view> readNames;
+  // The names as read stay in the table until the rewritten names are stored.
+  LayerNumbers numbers;
   std::vector<std::string> names;
-  std::vector<std::size_t> nameOf(drawing.EntityTable.size());
+  std::vector<std::uint32_t> nameOf(drawing.EntityTable.size());
   // Replacements start at the 6th character, so only a layer beginning
   // "BORDE" can be a border layer during the rounds. The names of such
   // records in record order; a record on the same name as the one before
   // it would only apply the same codes again.
-  std::vector<std::size_t> borderNames;
+  std::vector<std::uint32_t> borderNames;
   for (std::size_t r = 1; r < drawing.EntityTable.size(); ++r) {
-    const std::string_view name = drawing.EntityTable[r].Layer.View();
-    // Records of one layer mostly follow one another: a comparison is
-    // cheaper than hashing the name again.
-    if (r > 1 && name == readNames[nameOf[r - 1]]) {
-      nameOf[r] = nameOf[r - 1];
-      continue;
-    }
-    const auto [it, added] = nameIndex.try_emplace(name, names.size());
-    if (added) {
-      readNames.push_back(name);
-      names.emplace_back(name);
-    }
-    nameOf[r] = it->second;
-    if (name.starts_with("BORDE") && (borderNames.empty() || borderNames.back() != it->second)) {
-      borderNames.push_back(it->second);
+    const auto [number, added] = numbers.Of(drawing.EntityTable[r].Layer);
+    nameOf[r] = number;
+    if (added) names.emplace_back(numbers.Text(number));
+    if (r > 1 && number == nameOf[r - 1]) continue;
+    if (numbers.Text(number).starts_with("BORDE") &&
+        (borderNames.empty() || borderNames.back() != number)) {
+      borderNames.push_back(number);
     }
   }
   bool again = true;
@@ -162,14 +153,14 @@ void ReplaceTwoLetterCodes(DrawingEntities& drawing, JobModel& job) {
     for (std::string& name : names) {
       if (ReplaceCodesOnce(name)) again = true;
     }
-    for (const std::size_t index : borderNames) {
-      const std::string& name = names[index];
+    for (const std::uint32_t number : borderNames) {
+      const std::string& name = names[number];
       if (BeginsWithBorder(name)) ApplyOriginCodes(name, job);
     }
   }
   std::vector<std::optional<LayerText>> rewritten(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] != readNames[i]) rewritten[i] = drawing.Layers.Intern(names[i]);
+  for (std::uint32_t i = 0; i < names.size(); ++i) {
+    if (names[i] != numbers.Text(i)) rewritten[i] = drawing.Layers.Intern(names[i]);
   }
   for (std::size_t r = 1; r < drawing.EntityTable.size(); ++r) {
     if (rewritten[nameOf[r]]) drawing.EntityTable[r].Layer = *rewritten[nameOf[r]];

@@ -7,6 +7,7 @@
 
 #include "core/interpret/layer_classes.h"
 #include "core/interpret/layer_codes.h"
+#include "core/interpret/layer_numbers.h"
 #include "core/job/number_text.h"
 #include "core/job/text_utils.h"
 
@@ -39,21 +40,31 @@ void AddBorderPoint(JobModel& model, std::string_view layer, float thicknessCand
 bool ScanBorderAndOperations(JobContext& job, DrawingEntities& drawing, JobModel& model,
                              EntityLoader& loader) {
   model.PointTolerance = 8e-4f;
-  std::string lastRoutingLayer;
   // The routing layers listed so far, for a quick look-up in drawings of
   // many layers.
   std::unordered_set<std::string> listed(model.OperationList.begin() + 4,
                                          model.OperationList.end());
+  // A routing layer is listed when first met; records of one layer need
+  // not follow one another.
+  LayerNumbers numbers;
   bool borderSeen = false;
   CurrentEntity e;
   int n = 1;
   const int upper = drawing.UpperBound();
   while (n <= upper) {
     const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(n)];
-    const std::string_view layer = record.Layer.View();
-    if (layer != lastRoutingLayer && IsRoutingLayer(layer)) {
-      lastRoutingLayer = std::string(layer);
-      if (listed.insert(lastRoutingLayer).second) model.OperationList.push_back(lastRoutingLayer);
+    if (const auto [number, added] = numbers.Of(record.Layer); added) {
+      const std::string_view layer = numbers.Text(number);
+      if (IsRoutingLayer(layer) && listed.emplace(layer).second) {
+        model.OperationList.emplace_back(layer);
+      }
+    }
+    // Only types whose first letter is E, L, P or S are looked at, so the
+    // others need not be compacted.
+    if (const char lead = record.EntityType.chars[0];
+        lead != 'E' && lead != 'L' && lead != 'P' && lead != 'S' && lead != ' ' && lead != '\0') {
+      ++n;
+      continue;
     }
     const EntityType type = CompactType(record);
     if (type == "EOF") break;

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "core/interpret/layer_classes.h"
 #include "core/interpret/layer_codes.h"
 #include "core/interpret/path_table.h"
 #include "core/platform/large_pages.h"
@@ -53,7 +55,7 @@ void FillSegment(const LayerCodeValues& codes, const CurrentEntity& e, JobModel&
   FillCommon(codes, e, model, operation, r);
   r.Compensation = codes.Compensation;
   r.Feed = arc ? codes.ArcFeed : codes.Feed;
-  r.OZValue = e.Layer.find("EXCAV") != std::string_view::npos ? -(codes.K + 1) : codes.OZ;
+  r.OZValue = codes.Excavation ? -(codes.K + 1) : codes.OZ;
   r.ToolNumber = static_cast<std::int16_t>(codes.Tool);
   r.ToolList = codes.ToolList;
   r.DValue = codes.D != 0 ? codes.D : e.Thickness;
@@ -81,6 +83,7 @@ LayerCodeValues ReadLayerCodeValues(std::string_view layer, std::string_view cod
   v.D = codes.DCode();
   v.Z = codes.ZCode();
   v.ZAbsent = codes.ZCodeAbsent();
+  v.Excavation = IsExcavationLayer(layer);
   return v;
 }
 
@@ -171,8 +174,8 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
   // Only the closed bit counts: other flag bits (curve fit, linetype
   // generation) say nothing about a closing segment.
   const bool closed = (header.Flags70 & 1) != 0;
-  const std::string layer(header.Layer);
-  if (layer.find("EXCAV") != std::string::npos) {
+  const std::string_view layer = header.Layer;
+  if (IsExcavationLayer(layer)) {
     job.report.ReportAppend("Explode Polylines for Excavation.");
   }
 
@@ -325,42 +328,34 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
 const std::vector<int>& PathBuilder::RecordsOnLayer(const DrawingEntities& drawing,
                                                     std::string_view layer) {
   if (indexedTable_ != drawing.EntityTable.data() || indexedSize_ != drawing.EntityTable.size()) {
+    layerNumbers_ = LayerNumbers();
     recordsOfLayer_.clear();
-    std::string_view runLayer;
-    std::vector<int>* run = nullptr;
     for (int n = 1; n <= drawing.UpperBound(); ++n) {
-      // Records of one layer mostly follow one another: the layer is looked
-      // up once per run.
-      const std::string_view name = drawing.EntityTable[static_cast<std::size_t>(n)].Layer.View();
-      if (run == nullptr || name != runLayer) {
-        runLayer = name;
-        run = &recordsOfLayer_[name];
-      }
-      run->push_back(n);
+      const auto [number, added] =
+          layerNumbers_.Of(drawing.EntityTable[static_cast<std::size_t>(n)].Layer);
+      if (added) recordsOfLayer_.emplace_back();
+      recordsOfLayer_[number].push_back(n);
     }
     indexedTable_ = drawing.EntityTable.data();
     indexedSize_ = drawing.EntityTable.size();
   }
   static const std::vector<int> kNone;
-  const auto found = recordsOfLayer_.find(layer);
-  return found == recordsOfLayer_.end() ? kNone : found->second;
+  const std::optional<std::uint32_t> number = layerNumbers_.Find(layer);
+  return number ? recordsOfLayer_[*number] : kNone;
 }
 
 void ReportUncutEntities(JobContext& job, const DrawingEntities& drawing, const JobModel& model) {
   const std::unordered_set<std::string_view> routingLayers(model.OperationList.begin() + 4,
                                                            model.OperationList.end());
+  LayerNumbers numbers;
+  std::vector<char> routing;  // by layer number
   std::vector<std::string> uncut;
-  std::string_view lastLayer;
-  bool lastRouting = false;
   const FixedText<10>* lastType = nullptr;
   for (int n = 1; n <= drawing.UpperBound(); ++n) {
     const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(n)];
-    // Records of one layer mostly follow one another.
-    if (n == 1 || record.Layer.View() != lastLayer) {
-      lastLayer = record.Layer.View();
-      lastRouting = routingLayers.contains(lastLayer);
-    }
-    if (!lastRouting) continue;
+    const auto [number, added] = numbers.Of(record.Layer);
+    if (added) routing.push_back(routingLayers.contains(numbers.Text(number)));
+    if (!routing[number]) continue;
     // The type of the record looked at last is settled already.
     if (lastType != nullptr && record.EntityType == *lastType) continue;
     lastType = &record.EntityType;

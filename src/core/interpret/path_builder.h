@@ -12,6 +12,7 @@
 #include "core/dxf/entity_table.h"
 #include "core/interpret/entity_loader.h"
 #include "core/interpret/job_model.h"
+#include "core/interpret/layer_numbers.h"
 #include "core/job/job_context.h"
 
 namespace varnolith {
@@ -28,6 +29,7 @@ struct LayerCodeValues {
   bool LeadCodeSeen = false;
   float RampRO = 0, RampRI = 0, OZ = 0, K = 0, D = 0, Z = 0;
   bool ZAbsent = true;
+  bool Excavation = false;  // an EXCAV layer: lines and arcs take -(K + 1) for OZ
 };
 
 class PathBuilder {
@@ -56,7 +58,8 @@ class PathBuilder {
   // A polyline header without widths of its own keeps the last ones given.
   float startWidth_ = 0;
   float endWidth_ = 0;
-  std::unordered_map<std::string_view, std::vector<int>> recordsOfLayer_;
+  LayerNumbers layerNumbers_;
+  std::vector<std::vector<int>> recordsOfLayer_;  // by layer number
   const EntityRecord* indexedTable_ = nullptr;
   std::size_t indexedSize_ = 0;
   std::unordered_map<std::string, LayerCodeValues> codeCache_;

@@ -6,18 +6,6 @@
 
 namespace varnolith {
 
-int AppendPathRecord(JobModel& job) {
-  const int number = job.PathCount + 1;
-  const auto slot = static_cast<std::size_t>(number);
-  if (slot < job.PathTable.size()) {
-    job.PathTable[slot] = PathRecord{};
-  } else {
-    job.PathTable.emplace_back();
-  }
-  job.PathCount = number;
-  return number;
-}
-
 int AppendArcRecords(JobModel& job) {
   const int first = AppendPathRecord(job);
   AppendPathRecord(job);

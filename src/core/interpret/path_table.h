@@ -4,6 +4,7 @@
 // are done in one pass, so no stage shifts the whole table per record.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <utility>
 #include <vector>
@@ -13,8 +14,19 @@
 namespace varnolith {
 
 // Appends one record with every field zero and returns its number; a spare
-// slot left by an arc is taken first.
-int AppendPathRecord(JobModel& job);
+// slot left by an arc is taken first. In the header: the builders append
+// several records per entity.
+inline int AppendPathRecord(JobModel& job) {
+  const int number = job.PathCount + 1;
+  const auto slot = static_cast<std::size_t>(number);
+  if (slot < job.PathTable.size()) {
+    job.PathTable[slot] = PathRecord{};
+  } else {
+    job.PathTable.emplace_back();
+  }
+  job.PathCount = number;
+  return number;
+}
 
 // Appends an arc's two records and keeps a third slot as a spare (Kind 0)
 // for the next append. Returns the number of the first record; PathCount

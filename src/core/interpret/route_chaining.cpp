@@ -79,6 +79,11 @@ float Opposite(float direction) {
 // marker at its leftmost record, a copy of that record pointing one drawing
 // unit in -X; later groups' markers come first.
 void PlaceStartMarkers(JobModel& model) {
+  // The leftmost records are found in the same pass, by their numbers
+  // after it; slot 0 unused.
+  std::array<int, kMarkedGroups + 1> leftmost{};
+  std::array<float, kMarkedGroups + 1> leftmostX{};
+  int kept = 0;
   bool dropNext = false;
   bool passNext = false;
   RemovePathRecordsIf(model, [&](int, const PathRecord& record) {
@@ -89,19 +94,19 @@ void PlaceStartMarkers(JobModel& model) {
     }
     if (passNext) {
       passNext = false;
-      return false;
+    } else {
+      dropNext = record.Kind == -kMarker;
+      if (dropNext) return true;
     }
-    dropNext = record.Kind == -kMarker;
-    return dropNext;
+    ++kept;
+    const int group = record.OpNumber;
+    if (group >= 1 && group <= kMarkedGroups &&
+        (leftmost[group] == 0 || record.X < leftmostX[group])) {
+      leftmost[group] = kept;
+      leftmostX[group] = record.X;
+    }
+    return false;
   });
-
-  std::array<int, kMarkedGroups + 1> leftmost{};  // record numbers; slot 0 unused
-  for (int n = 1; n <= model.PathCount; ++n) {
-    const PathRecord& record = model.PathTable[n];
-    if (record.OpNumber < 1 || record.OpNumber > kMarkedGroups) continue;
-    int& best = leftmost[record.OpNumber];
-    if (best == 0 || record.X < model.PathTable[best].X) best = n;
-  }
   std::vector<PathRecord> markers;
   int count = model.PathCount;
   for (int group = 1; group <= kMarkedGroups; ++group) {
@@ -297,11 +302,16 @@ class EndPointGrid {
 
   // The cells a point within the tolerance of `coordinate` may lie in.
   std::array<std::int64_t, 2> CellRange(float coordinate) const {
-    const std::int64_t own = Cell(coordinate);
-    if (own >= kExactCell) return {own, own};
     const double c = coordinate;
-    return {static_cast<std::int64_t>(Floor((c - reach_) / cellSize_)),
-            static_cast<std::int64_t>(Floor((c + reach_) / cellSize_))};
+    const double low = Floor((c - reach_) / cellSize_);
+    const double high = Floor((c + reach_) / cellSize_);
+    // The coordinate's own cell lies between the two, so it is within the
+    // limit when they are.
+    if (!(std::fabs(low) < kCellLimit && std::fabs(high) < kCellLimit)) {
+      const std::int64_t own = Cell(coordinate);
+      if (own >= kExactCell) return {own, own};
+    }
+    return {static_cast<std::int64_t>(low), static_cast<std::int64_t>(high)};
   }
 
   std::size_t BucketOf(int op, std::int64_t kx, std::int64_t ky) const {
@@ -420,31 +430,23 @@ void DropTrailingEmptySlot(JobModel& model) {
 }
 
 // Step 5: the records in chain order; a route's first record gets Mark -8,
-// every other segment's first record Mark 0.
+// every other segment's first record Mark 0. Step 6, in the same pass: every
+// record with Mark -8 starts a route that runs to the record before the next
+// one; `starts` gets the places in the order where routes start.
 std::vector<int> ChainOrder(JobModel& model, const std::vector<Segment>& segments,
-                            const std::vector<ChainLink>& chain) {
+                            const std::vector<ChainLink>& chain, std::vector<int>& starts) {
   std::vector<int> order;
   order.reserve(static_cast<std::size_t>(model.PathCount));
+  starts.clear();
   for (const ChainLink& link : chain) {
     const Segment& segment = segments[static_cast<std::size_t>(link.segment)];
     model.PathTable[segment.first].Mark = link.head ? kRouteStart : 0;
     for (int n = segment.first; n <= std::min(segment.last, model.PathCount); ++n) {
+      if (model.PathTable[n].Mark == kRouteStart) starts.push_back(static_cast<int>(order.size()));
       order.push_back(n);
     }
   }
   return order;
-}
-
-// Step 6: every record with Mark -8 starts a route that runs to the record
-// before the next one. The places in `order` where routes start.
-std::vector<int> FindRoutes(const JobModel& model, const std::vector<int>& order) {
-  std::vector<int> starts;
-  for (std::size_t place = 0; place < order.size(); ++place) {
-    if (model.PathTable[order[place]].Mark == kRouteStart) {
-      starts.push_back(static_cast<int>(place));
-    }
-  }
-  return starts;
 }
 
 // Place after the last of route r, with the routes starting at `starts`.
@@ -709,44 +711,69 @@ std::vector<int> NearestRouteOrder(const JobModel& model, const std::vector<int>
   return routes;
 }
 
-// Step 8: the routes in that order.
-std::vector<int> RoutesInOrder(const std::vector<int>& order, const std::vector<int>& starts,
+// Step 8: the routes in that order. `starts` becomes the places where they
+// now start: each route still begins with its only Mark -8 record.
+std::vector<int> RoutesInOrder(const std::vector<int>& order, std::vector<int>& starts,
                                const std::vector<int>& routes) {
   std::vector<int> reordered;
   reordered.reserve(order.size());
+  std::vector<int> newStarts;
+  newStarts.reserve(routes.size());
   for (int route : routes) {
     const auto r = static_cast<std::size_t>(route);
+    newStarts.push_back(static_cast<int>(reordered.size()));
     reordered.insert(reordered.end(), order.begin() + starts[r],
                      order.begin() + RouteEnd(starts, r, order));
   }
+  starts = std::move(newStarts);
   return reordered;
 }
 
-// Step 9, first part: a marker takes the sequence of the route it starts,
-// then the routes are ordered by ascending sequence, equal sequences (0
-// included) keeping their order.
+// Step 9: a marker takes the sequence of the route it starts, and every
+// record of a route takes the tool, D value, compensation and spindle speed
+// of the route's first record; then the routes are ordered by ascending
+// sequence, equal sequences (0 included) keeping their order. Each record is
+// visited once: ordering the routes leaves their records together, each
+// route's first record in front, so the values may be given beforehand.
 //
 // A polyline after a start marker needs no turning round here: chaining has
 // already turned round every polyline it linked by its end point, so such a
 // polyline starts where the marker ends.
-std::vector<int> OrderBySequence(JobModel& model, const std::vector<int>& order) {
+std::vector<int> OrderBySequence(JobModel& model, const std::vector<int>& order,
+                                 std::vector<int> starts) {
   std::vector<PathRecord>& table = model.PathTable;
-  for (std::size_t place = 0; place + 2 < order.size(); ++place) {
+  int head = 0;
+  for (std::size_t place = 0; place < order.size(); ++place) {
     PathRecord& record = table[order[place]];
-    if (std::abs(record.Kind) == kMarker) record.Sequence = table[order[place + 2]].Sequence;
+    if (place + 2 < order.size() && std::abs(record.Kind) == kMarker) {
+      record.Sequence = table[order[place + 2]].Sequence;
+    }
+    if (record.Mark == kRouteStart) {
+      head = order[place];
+      continue;
+    }
+    const PathRecord& first = table[head];
+    record.ToolNumber = first.ToolNumber;
+    record.DValue = first.DValue;
+    record.Compensation = first.Compensation;
+    record.Spindle = first.Spindle;
   }
-  const std::vector<int> starts = FindRoutes(model, order);
 
-  // A counting sort on the 16-bit sequence numbers keeps equal ones in order.
-  constexpr int kLowest = -32768;
-  std::vector<int> firstOfSequence(65537, 0);
-  for (int place : starts) ++firstOfSequence[table[order[place]].Sequence - kLowest + 1];
+  // A counting sort on the sequence numbers, over the range they span,
+  // keeps equal ones in order.
+  std::vector<std::int16_t> sequences(starts.size());
+  for (std::size_t r = 0; r < starts.size(); ++r) sequences[r] = table[order[starts[r]]].Sequence;
+  const auto [lowest, highest] = std::minmax_element(sequences.begin(), sequences.end());
+  const int low = sequences.empty() ? 0 : *lowest;
+  const int span = sequences.empty() ? 0 : *highest - low + 1;
+  std::vector<int> firstOfSequence(static_cast<std::size_t>(span) + 1, 0);
+  for (const std::int16_t sequence : sequences) ++firstOfSequence[sequence - low + 1];
   for (std::size_t i = 1; i < firstOfSequence.size(); ++i) {
     firstOfSequence[i] += firstOfSequence[i - 1];
   }
   std::vector<int> routes(starts.size());
   for (std::size_t r = 0; r < starts.size(); ++r) {
-    routes[firstOfSequence[table[order[starts[r]]].Sequence - kLowest]++] = static_cast<int>(r);
+    routes[firstOfSequence[sequences[r] - low]++] = static_cast<int>(r);
   }
   return RoutesInOrder(order, starts, routes);
 }
@@ -781,24 +808,6 @@ void ApplyOrder(JobModel& model, std::vector<int> order) {
   model.PathCount = kept;
 }
 
-// Step 9, last part: every record of a route takes the tool, D value,
-// compensation and spindle speed of the route's first record. The table now
-// holds routes only, so record 1 starts one.
-void GiveRouteValues(JobModel& model) {
-  std::vector<PathRecord>& table = model.PathTable;
-  int head = 0;
-  for (int n = 1; n <= model.PathCount; ++n) {
-    if (table[n].Mark == kRouteStart) {
-      head = n;
-      continue;
-    }
-    table[n].ToolNumber = table[head].ToolNumber;
-    table[n].DValue = table[head].DValue;
-    table[n].Compensation = table[head].Compensation;
-    table[n].Spindle = table[head].Spindle;
-  }
-}
-
 }  // namespace
 
 bool ChainAndOrderRoutes(JobContext& job, JobModel& model) {
@@ -819,16 +828,15 @@ bool ChainAndOrderRoutes(JobContext& job, JobModel& model) {
   if (!goOn()) return false;
   DropTrailingEmptySlot(model);
   if (!goOn()) return false;
-  std::vector<int> order = ChainOrder(model, segments, chain);
-  if (!goOn()) return false;
-  const std::vector<int> starts = FindRoutes(model, order);
-  if (!goOn()) return false;
+  std::vector<int> starts;
+  std::vector<int> order = ChainOrder(model, segments, chain, starts);
+  // Steps 5 and 6 in one: the meter still moves once for each.
+  if (!goOn() || !goOn()) return false;
   const std::vector<int> routes = NearestRouteOrder(model, order, starts);
   if (!goOn()) return false;
   order = RoutesInOrder(order, starts, routes);
   if (!goOn()) return false;
-  ApplyOrder(model, OrderBySequence(model, order));
-  GiveRouteValues(model);
+  ApplyOrder(model, OrderBySequence(model, order, std::move(starts)));
   return goOn();
 }
 
