@@ -175,6 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [](EntityRecord& e, LayerPool&) {
                     e.EntityType.Assign("LINE");
                     e.X1 = 4;
+                  }},
+        FieldCase{"CodesRightAligned",
+                  "  0\nLINE\n 10\n1\n 20\n2\n 01\n3\n0 5\n4\n 62\n5\n100\n6\n",
+                  [](EntityRecord& e, LayerPool&) {
+                    e.EntityType.Assign("LINE");
+                    e.X1 = 1, e.Y1 = 2, e.Color = 5;
                   }}),
     CaseName);
 
@@ -685,10 +691,11 @@ TEST_F(DxfReader, OlderDrawingWithPanelSolid) {
 }
 
 // The line source hands out the same lines whatever its block size, so a
-// line end split across two blocks reads as one.
+// line end split across two blocks reads as one; tabs and other control
+// characters stay inside their line.
 TEST(DxfLineSource, LinesIndependentOfBlockSize) {
   const std::string text =
-      "0\r\nLINE\r\r\n\n8\rA B\n\r\n\r\r0123456789ABCDEF\n\xE9\x8A\x8D long layer name\rlast";
+      "0\r\nLINE\r\r\n\n8\rA B\n\r\n\r\r0\t234567\f89ABCDEF\n\xE9\x8A\x8D long layer name\rlast";
   const std::vector<std::string> expected = {"0",
                                              "LINE",
                                              "",
@@ -698,7 +705,7 @@ TEST(DxfLineSource, LinesIndependentOfBlockSize) {
                                              "",
                                              "",
                                              "",
-                                             "0123456789ABCDEF",
+                                             "0\t234567\f89ABCDEF",
                                              "\xE9\x8A\x8D long layer name",
                                              "last"};
   const std::string path = TempPath();

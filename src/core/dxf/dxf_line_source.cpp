@@ -38,7 +38,6 @@ bool DxfLineSource::NextLineAcrossBlocks(std::string_view& line) {
       std::size_t next = static_cast<std::size_t>(p - data) + 1;
       if (*p == '\r' && next < end_ && data[next] == '\n') ++next;
       line = std::string_view(data + begin_, static_cast<std::size_t>(p - data) - begin_);
-      consumed_ += next - begin_;
       begin_ = scan_ = next;
       ++lineNumber_;
       return true;
@@ -46,7 +45,6 @@ bool DxfLineSource::NextLineAcrossBlocks(std::string_view& line) {
     if (eof_) {
       if (readFailed_ || begin_ == end_) return false;
       line = std::string_view(data + begin_, end_ - begin_);
-      consumed_ += end_ - begin_;
       begin_ = scan_ = end_;
       ++lineNumber_;
       return true;
@@ -59,6 +57,7 @@ bool DxfLineSource::NextLineAcrossBlocks(std::string_view& line) {
 void DxfLineSource::Refill() {
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    offset_ += begin_;
     scan_ -= begin_;
     end_ -= begin_;
     begin_ = 0;

@@ -98,6 +98,21 @@ const GroupRule& RuleOf(int code) {
 // removed ("  10" is 10). Anything else, a leading zero included, is a code
 // no rule knows: -1.
 int GroupCode(std::string_view line) {
+  // Nearly every code line is right-aligned in three places: "  0", " 10",
+  // "100".
+  if (line.size() == 3) {
+    const unsigned hundreds = static_cast<unsigned char>(line[0]) - unsigned{'0'};
+    const unsigned tens = static_cast<unsigned char>(line[1]) - unsigned{'0'};
+    const unsigned ones = static_cast<unsigned char>(line[2]) - unsigned{'0'};
+    if (ones <= 9) {
+      if (line[0] == ' ') {
+        if (line[1] == ' ') return static_cast<int>(ones);
+        if (tens - 1 <= 8) return static_cast<int>(tens * 10 + ones);
+      } else if (hundreds - 1 <= 8 && tens <= 9) {
+        return static_cast<int>(hundreds * 100 + tens * 10 + ones);
+      }
+    }
+  }
   int code = 0;
   int digits = 0;
   for (const char c : line) {
