@@ -194,6 +194,41 @@ TEST_F(DxfReader, TextsAreNumberedFromOneAsRead) {
   EXPECT_EQ(Record(4).TextIndex, 2);
 }
 
+// Type and layer lines recur; each line still gives its own field, and
+// equal layers share one entry of the pool.
+TEST_F(DxfReader, RecurringLinesKeepTheirOwnFields) {
+  Read(
+      Drawing("0\nLINE\n8\nR1F3Z\n0\nTEXT\n8\nR2F3Z\n0\nline\n8\nR1F3Z\n"
+              "0\n LINE\n8\nr1f3z\n0\nTEXT\n8\nR1F3Z \n"));
+  ASSERT_TRUE(ReadSound());
+  const std::vector<std::string> types = {"LINE      ", "TEXT      ", "LINE      ", " LINE     ",
+                                          "TEXT      "};
+  const std::vector<std::string> layers = {"R1F3Z", "R2F3Z", "R1F3Z", "R1F3Z", "R1F3Z"};
+  for (int r = 2; r <= 6; ++r) {
+    const auto i = static_cast<std::size_t>(r - 2);
+    EXPECT_EQ(Record(r).EntityType.View(), types[i]) << r;
+    EXPECT_EQ(Layer(r), layers[i]) << r;
+  }
+  EXPECT_EQ(Record(4).Layer.View().data(), Record(2).Layer.View().data());
+  EXPECT_EQ(Record(5).Layer.View().data(), Record(2).Layer.View().data());
+}
+
+TEST_F(DxfReader, ManyDistinctLinesReadAlike) {
+  std::string body;
+  const int count = 150;
+  for (int i = 0; i < count; ++i) {
+    body += "0\nT" + std::to_string(i % 100) + "\n8\nlayer" + std::to_string(i % 120) + "\n";
+  }
+  Read(Drawing(body));
+  ASSERT_TRUE(ReadSound());
+  ASSERT_EQ(drawing.UpperBound(), count + 2);
+  for (int i = 0; i < count; ++i) {
+    const std::string type = "T" + std::to_string(i % 100);
+    EXPECT_EQ(Record(i + 2).EntityType.View(), type + std::string(10 - type.size(), ' ')) << i;
+    EXPECT_EQ(Layer(i + 2), "LAYER" + std::to_string(i % 120)) << i;
+  }
+}
+
 TEST_F(DxfReader, VerticesTakeThePolylineLayerAndFace) {
   Read(Drawing(R"(0
 POLYLINE
