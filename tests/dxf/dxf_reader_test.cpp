@@ -750,7 +750,12 @@ TEST(DxfLineSource, LinesIndependentOfBlockSize) {
     ASSERT_TRUE(source.IsOpen());
     std::vector<std::string> lines;
     std::string_view line;
-    while (source.NextLine(line)) lines.emplace_back(line);
+    while (source.NextLine(line)) {
+      lines.emplace_back(line);
+      // Read, so that a sanitizer build sees whether the tail is there.
+      const std::string tail(line.data() + line.size(), DxfLineSource::kReadableTail);
+      EXPECT_EQ(tail.size(), DxfLineSource::kReadableTail);
+    }
     EXPECT_EQ(lines, expected) << "block size " << block;
     EXPECT_EQ(source.BytesConsumed(), text.size());
     EXPECT_EQ(source.LineNumber(), static_cast<long>(expected.size()));

@@ -15,7 +15,8 @@ DxfLineSource::DxfLineSource(const std::string& path, std::size_t blockSize) {
   fileSize_ = error ? 0 : size;
   // A small drawing needs no full block; the buffer grows if the file does.
   buffer_.resize(static_cast<std::size_t>(std::clamp<std::uint64_t>(
-      error ? blockSize : fileSize_ + 1, 1, std::max<std::size_t>(blockSize, 1))));
+                     error ? blockSize : fileSize_ + 1, 1, std::max<std::size_t>(blockSize, 1))) +
+                 kReadableTail);
 }
 
 DxfLineSource::~DxfLineSource() {
@@ -63,8 +64,10 @@ void DxfLineSource::Refill() {
     begin_ = 0;
   }
   // A line longer than the buffer makes it grow; lines are never cut.
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-  const std::size_t read = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+  const std::size_t room = buffer_.size() - kReadableTail;
+  if (end_ == room) buffer_.resize(room * 2 + kReadableTail);
+  const std::size_t read =
+      std::fread(buffer_.data() + end_, 1, buffer_.size() - kReadableTail - end_, file_);
   end_ += read;
   if (read == 0) {
     eof_ = true;

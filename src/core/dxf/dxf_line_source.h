@@ -43,6 +43,9 @@ class DxfLineSource {
   // Large enough that reading costs few calls, small enough that the
   // buffer's fresh pages cost little on a small drawing.
   static constexpr std::size_t kBlockSize = std::size_t{1} << 17;
+  // Readable characters, of no meaning, that follow every line handed out,
+  // so that a line may be read eight characters at a time.
+  static constexpr std::size_t kReadableTail = 8;
 
   explicit DxfLineSource(const std::string& path, std::size_t blockSize = kBlockSize);
   ~DxfLineSource();
@@ -82,10 +85,10 @@ class DxfLineSource {
   void Refill();
 
   std::FILE* file_ = nullptr;
-  std::vector<char> buffer_;
-  std::size_t begin_ = 0;  // first unread character
-  std::size_t scan_ = 0;   // where the search for the line end goes on
-  std::size_t end_ = 0;    // end of the characters read
+  std::vector<char> buffer_;  // the characters read, then kReadableTail more
+  std::size_t begin_ = 0;     // first unread character
+  std::size_t scan_ = 0;      // where the search for the line end goes on
+  std::size_t end_ = 0;       // end of the characters read
   bool eof_ = false;
   bool readFailed_ = false;
   std::uint64_t fileSize_ = 0;

@@ -379,7 +379,7 @@ bool EntitiesReader::ApplyGroup(int code, std::string_view value) {
     default:
       break;
   }
-  const double number = ParseDrawingNumber(value);
+  const double number = ParseBufferedDrawingNumber(value);
   if (!CheckNumber(code, rule, number)) return false;
   StoreNumber(rule, number);
   return true;
@@ -552,7 +552,7 @@ bool EntitiesReader::CollectLwPolyline(int code, std::string_view value) {
     return true;
   }
   if (code == 62 || code == 70) {
-    const double number = ParseDrawingNumber(value);
+    const double number = ParseBufferedDrawingNumber(value);
     if (!CheckWhole(code, RoundHalfEven(number))) return false;
     if (code == 62) {
       lw.color = number;
@@ -601,7 +601,7 @@ bool EntitiesReader::CollectLwPolyline(int code, std::string_view value) {
     default:
       return true;
   }
-  const double number = ParseDrawingNumber(value);
+  const double number = ParseBufferedDrawingNumber(value);
   if (!CheckSingle(code, number)) return false;
   *target = number;
   return true;
