@@ -142,7 +142,7 @@ void EntityLoader::Load(JobContext& job, DrawingEntities& drawing, JobModel& mod
                         CurrentEntity& e) {
   const EntityRecord& r = drawing.EntityTable.at(static_cast<std::size_t>(n));
   const float scale = model.DrawingScale;
-  e = CurrentEntity{};
+  // Every field is written below: the entity is not cleared first.
   e.Type = r.EntityType.View();
   e.Text = drawing.TextOf(r);
   e.Layer = r.Layer.View();
@@ -204,7 +204,7 @@ void EntityLoader::Load(JobContext& job, DrawingEntities& drawing, JobModel& mod
     sequenceLayer_.assign(e.Layer);
     layerSequence_ = LayerSequence(e.Layer);
   }
-  if (layerSequence_ != 0) e.Sequence = layerSequence_;
+  e.Sequence = layerSequence_;
 
   if (e.Layer == OperationLayer && e.Value40 == e.Value41) {
     if (model.TagCount > 0 && TagMatching) {
