@@ -61,11 +61,11 @@ class DxfLineSource {
     // and written through locals: a store to `line` could alias them.
     const char* const data = buffer_.data();
     const std::size_t begin = begin_;
-    const char* const p = FindLineEnd(data + scan_, data + end_);
+    const char* const p = FindLineEnd(data + begin, data + end_);
     const auto at = static_cast<std::size_t>(p - data);
     if (at + 1 < end_) {
       const std::size_t next = at + 1 + (*p == '\r' && p[1] == '\n' ? 1 : 0);
-      begin_ = scan_ = next;
+      begin_ = next;
       ++lineNumber_;
       line = std::string_view(data + begin, at - begin);
       return true;
@@ -87,7 +87,6 @@ class DxfLineSource {
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;  // the characters read, then kReadableTail more
   std::size_t begin_ = 0;     // first unread character
-  std::size_t scan_ = 0;      // where the search for the line end goes on
   std::size_t end_ = 0;       // end of the characters read
   bool eof_ = false;
   bool readFailed_ = false;
