@@ -270,30 +270,6 @@ std::string FormatPatternOf(Float value, std::string_view pattern) {
   });
 }
 
-// The magnitude of the form nearly every drawing number takes: digits with
-// at most one point and nothing after them. At most 15 digits, so that they
-// stay below 2^53 with no check on the way.
-std::optional<double> PlainMagnitude(const char* p, const char* end) {
-  constexpr std::ptrdiff_t kMostDigits = 15;
-  const char* const begin = p;
-  const char* point = nullptr;
-  std::uint64_t digits = 0;
-  for (; p < end; ++p) {
-    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-    if (digit <= 9) {
-      digits = digits * 10 + digit;
-    } else if (*p == '.' && point == nullptr) {
-      point = p;
-    } else {
-      return std::nullopt;
-    }
-  }
-  const std::ptrdiff_t places = point == nullptr ? 0 : end - point - 1;
-  const std::ptrdiff_t count = (end - begin) - (point == nullptr ? 0 : 1);
-  if (count == 0 || count > kMostDigits) return std::nullopt;
-  return static_cast<double>(digits) / kExactPowersOfTen[places];
-}
-
 // The general case of ParseDrawingNumber: any length, any exponent.
 double ParseDrawingNumberText(std::string_view text) {
   // Gather the number's characters without the blanks and tabs inside it.
@@ -407,20 +383,19 @@ double ParseDrawingNumber(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
-  if (const std::optional<double> plain = PlainMagnitude(text.data() + i, text.data() + size)) {
-    return negative ? -*plain : *plain;
-  }
+  // One pass: blanks and tabs inside the number are read past.
   std::uint64_t digits = 0;
   std::size_t decimals = 0;
   bool anyDigit = false;
   bool point = false;
   for (; i < size; ++i) {
     const char c = text[i];
-    if (IsDigit(c)) {
+    const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (digit <= 9) {
       if (digits >= kExactLimit / 10) return ParseDrawingNumberText(text);
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      digits = digits * 10 + digit;
       anyDigit = true;
-      if (point) ++decimals;
+      decimals += point ? 1 : 0;
     } else if (c == '.' && !point) {
       point = true;
     } else if (c != ' ' && c != '\t') {
