@@ -142,7 +142,7 @@ void EntityLoader::Load(JobContext& job, DrawingEntities& drawing, JobModel& mod
                         CurrentEntity& e) {
   const EntityRecord& r = drawing.EntityTable.at(static_cast<std::size_t>(n));
   const float scale = model.DrawingScale;
-  // Every field is written below: the entity is not cleared first.
+  // Every field is written below, so the entity is not cleared first.
   e.Type = r.EntityType.View();
   e.Text = drawing.TextOf(r);
   e.Layer = r.Layer.View();
