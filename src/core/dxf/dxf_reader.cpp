@@ -191,8 +191,10 @@ class LineMemo {
   // Valid until the next call.
   template <typename Make>
   const Value& Get(std::string_view line, Make make) {
-    if (last_ < entries_.size() && Same(entries_[last_].line, line)) return entries_[last_].value;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
+    // From the line found last on: lines come in runs, and entities in an
+    // order that repeats (LINE, ARC, POLYLINE, VERTEX, SEQEND, LINE).
+    const std::size_t count = entries_.size();
+    for (std::size_t k = 0, i = last_; k < count; ++k, i = i + 1 < count ? i + 1 : 0) {
       if (Same(entries_[i].line, line)) {
         last_ = i;
         return entries_[i].value;
