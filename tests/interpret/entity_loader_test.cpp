@@ -34,6 +34,7 @@ TEST(CompactType, DropsBlanksAndNulsAnywhere) {
       {"LINE\0ARC  "sv, "LINEARC"},
       {"A        B", "AB"},
       {"\t\xC3\xA9\x80Z     ", "\t\xC3\xA9\x80Z"},
+      {"\xA0Z \xA0      ", "\xA0Z\xA0"},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(c.field.size(), 10u);

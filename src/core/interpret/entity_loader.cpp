@@ -55,12 +55,11 @@ std::uint64_t CellKey(std::int64_t x, std::int64_t y) {
 }
 
 // The high bit of each of the eight characters that is neither a blank nor
-// a NUL.
+// a NUL: the two are the only characters with no bit but 0x20 set.
 std::uint64_t KeptPlaces(std::uint64_t chars) {
   constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
-  constexpr std::uint64_t kHighs = 0x8080808080808080;
-  const auto nonZero = [](std::uint64_t x) { return (((x & kLows) + kLows) | x) & kHighs; };
-  return nonZero(chars) & nonZero(chars ^ 0x2020202020202020);
+  const std::uint64_t rest = chars & 0xDFDFDFDFDFDFDFDF;
+  return (((rest & kLows) + kLows) | rest) & ~kLows;
 }
 
 // The length of a type field that holds one word from its first place and
