@@ -175,6 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [](EntityRecord& e, LayerPool&) {
                     e.EntityType.Assign("LINE");
                     e.X1 = 4;
+                  }},
+        FieldCase{"CodesRightAligned",
+                  "  0\nLINE\n 10\n1\n 20\n2\n 01\n3\n0 5\n4\n 62\n5\n100\n6\n",
+                  [](EntityRecord& e, LayerPool&) {
+                    e.EntityType.Assign("LINE");
+                    e.X1 = 1, e.Y1 = 2, e.Color = 5;
                   }}),
     CaseName);
 
@@ -186,6 +192,41 @@ TEST_F(DxfReader, TextsAreNumberedFromOneAsRead) {
   EXPECT_EQ(Record(3).TextIndex, 0);
   EXPECT_EQ(drawing.TextOf(Record(3)), "");
   EXPECT_EQ(Record(4).TextIndex, 2);
+}
+
+// Type and layer lines recur; each line still gives its own field, and
+// equal layers share one entry of the pool.
+TEST_F(DxfReader, RecurringLinesKeepTheirOwnFields) {
+  Read(
+      Drawing("0\nLINE\n8\nR1F3Z\n0\nTEXT\n8\nR2F3Z\n0\nline\n8\nR1F3Z\n"
+              "0\n LINE\n8\nr1f3z\n0\nTEXT\n8\nR1F3Z \n"));
+  ASSERT_TRUE(ReadSound());
+  const std::vector<std::string> types = {"LINE      ", "TEXT      ", "LINE      ", " LINE     ",
+                                          "TEXT      "};
+  const std::vector<std::string> layers = {"R1F3Z", "R2F3Z", "R1F3Z", "R1F3Z", "R1F3Z"};
+  for (int r = 2; r <= 6; ++r) {
+    const auto i = static_cast<std::size_t>(r - 2);
+    EXPECT_EQ(Record(r).EntityType.View(), types[i]) << r;
+    EXPECT_EQ(Layer(r), layers[i]) << r;
+  }
+  EXPECT_EQ(Record(4).Layer.View().data(), Record(2).Layer.View().data());
+  EXPECT_EQ(Record(5).Layer.View().data(), Record(2).Layer.View().data());
+}
+
+TEST_F(DxfReader, ManyDistinctLinesReadAlike) {
+  std::string body;
+  const int count = 150;
+  for (int i = 0; i < count; ++i) {
+    body += "0\nT" + std::to_string(i % 100) + "\n8\nlayer" + std::to_string(i % 120) + "\n";
+  }
+  Read(Drawing(body));
+  ASSERT_TRUE(ReadSound());
+  ASSERT_EQ(drawing.UpperBound(), count + 2);
+  for (int i = 0; i < count; ++i) {
+    const std::string type = "T" + std::to_string(i % 100);
+    EXPECT_EQ(Record(i + 2).EntityType.View(), type + std::string(10 - type.size(), ' ')) << i;
+    EXPECT_EQ(Layer(i + 2), "LAYER" + std::to_string(i % 120)) << i;
+  }
 }
 
 TEST_F(DxfReader, VerticesTakeThePolylineLayerAndFace) {
@@ -685,10 +726,11 @@ TEST_F(DxfReader, OlderDrawingWithPanelSolid) {
 }
 
 // The line source hands out the same lines whatever its block size, so a
-// line end split across two blocks reads as one.
+// line end split across two blocks reads as one; tabs and other control
+// characters stay inside their line.
 TEST(DxfLineSource, LinesIndependentOfBlockSize) {
   const std::string text =
-      "0\r\nLINE\r\r\n\n8\rA B\n\r\n\r\r0123456789ABCDEF\n\xE9\x8A\x8D long layer name\rlast";
+      "0\r\nLINE\r\r\n\n8\rA B\n\r\n\r\r0\t234567\f89ABCDEF\n\xE9\x8A\x8D long layer name\rlast";
   const std::vector<std::string> expected = {"0",
                                              "LINE",
                                              "",
@@ -698,7 +740,7 @@ TEST(DxfLineSource, LinesIndependentOfBlockSize) {
                                              "",
                                              "",
                                              "",
-                                             "0123456789ABCDEF",
+                                             "0\t234567\f89ABCDEF",
                                              "\xE9\x8A\x8D long layer name",
                                              "last"};
   const std::string path = TempPath();
@@ -708,7 +750,12 @@ TEST(DxfLineSource, LinesIndependentOfBlockSize) {
     ASSERT_TRUE(source.IsOpen());
     std::vector<std::string> lines;
     std::string_view line;
-    while (source.NextLine(line)) lines.emplace_back(line);
+    while (source.NextLine(line)) {
+      lines.emplace_back(line);
+      // Read, so that a sanitizer build sees whether the tail is there.
+      const std::string tail(line.data() + line.size(), DxfLineSource::kReadableTail);
+      EXPECT_EQ(tail.size(), DxfLineSource::kReadableTail);
+    }
     EXPECT_EQ(lines, expected) << "block size " << block;
     EXPECT_EQ(source.BytesConsumed(), text.size());
     EXPECT_EQ(source.LineNumber(), static_cast<long>(expected.size()));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "core/job/number_text.h"
 
@@ -41,6 +42,32 @@ TEST(DrawingNumber, QuickAndGeneralFormsAgree) {
     std::from_chars(text.data(), text.data() + text.size(), expected);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(ParseDrawingNumber(text)),
               std::bit_cast<std::uint64_t>(expected))
+        << text;
+  }
+}
+
+// A number in a reading buffer, whatever follows it there, reads as the
+// same text on its own.
+TEST(DrawingNumber, BufferedReadsAlike) {
+  std::mt19937_64 random(20261213);
+  const std::string alphabet = "0123456789012345678901234567890123456789..--+ \tEeDx\x80\xB9\xAE/:";
+  const auto pick = [&] { return alphabet[random() % alphabet.size()]; };
+  for (int n = 0; n < 200000; ++n) {
+    std::string buffer;
+    const std::size_t length = random() % 12;
+    for (std::size_t i = 0; i < length + 8; ++i) buffer.push_back(pick());
+    const std::string_view text(buffer.data(), length);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(ParseBufferedDrawingNumber(text)),
+              std::bit_cast<std::uint64_t>(ParseDrawingNumber(std::string(text))))
+        << "[" << text << "] then [" << buffer.substr(length) << "]";
+  }
+  for (const std::string_view text :
+       {"0", "-0", "12345678", "-12345678", "99999999", "1234.567", ".1234567", "1234567.", "-.5",
+        "-5.", ".", "-", "-.", "..5", "5..", "1.2.3", "", "--5"}) {
+    const std::string buffer = std::string(text) + "99999999";
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(
+                  ParseBufferedDrawingNumber(std::string_view(buffer.data(), text.size()))),
+              std::bit_cast<std::uint64_t>(ParseDrawingNumber(text)))
         << text;
   }
 }

@@ -14,19 +14,24 @@
 namespace varnolith {
 
 // The first LF or CR in [p, end), or end. Eight characters are looked at
-// together: a DXF file is mostly very short lines.
+// together, for any below 14 (LF and CR among them): a DXF file is mostly
+// very short lines, and other control characters are rare.
 inline const char* FindLineEnd(const char* p, const char* end) {
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHighs = 0x8080808080808080;
-    for (; end - p >= 8; p += 8) {
+    while (end - p >= 8) {
       std::uint64_t word;
       std::memcpy(&word, p, sizeof word);
-      const std::uint64_t lf = word ^ (kOnes * '\n');
-      const std::uint64_t cr = word ^ (kOnes * '\r');
-      // The lowest flagged byte is always a true match.
-      const std::uint64_t found = (((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs;
-      if (found != 0) return p + std::countr_zero(found) / 8;
+      // The lowest flagged character is always truly below 14.
+      const std::uint64_t low = (word - kOnes * 14) & ~word & kHighs;
+      if (low == 0) {
+        p += 8;
+        continue;
+      }
+      p += std::countr_zero(low) / 8;
+      if (*p == '\n' || *p == '\r') return p;
+      ++p;
     }
   }
   while (p < end && *p != '\n' && *p != '\r') ++p;
@@ -38,6 +43,9 @@ class DxfLineSource {
   // Large enough that reading costs few calls, small enough that the
   // buffer's fresh pages cost little on a small drawing.
   static constexpr std::size_t kBlockSize = std::size_t{1} << 17;
+  // Readable characters, of no meaning, that follow every line handed out,
+  // so that a line may be read eight characters at a time.
+  static constexpr std::size_t kReadableTail = 8;
 
   explicit DxfLineSource(const std::string& path, std::size_t blockSize = kBlockSize);
   ~DxfLineSource();
@@ -48,17 +56,18 @@ class DxfLineSource {
   // The next line without its line end, valid until the next call; false at
   // the end of the file or when reading fails.
   bool NextLine(std::string_view& line) {
-    // Most lines lie wholly inside the block already read.
+    // Most lines lie wholly inside the block already read, the character
+    // after their end included (it tells CR from CR LF). Members are read
+    // and written through locals: a store to `line` could alias them.
     const char* const data = buffer_.data();
-    const char* const end = data + end_;
-    const char* const p = FindLineEnd(data + scan_, end);
-    if (p < end && (*p == '\n' || p + 1 < end)) {
-      std::size_t next = static_cast<std::size_t>(p - data) + 1;
-      if (*p == '\r' && data[next] == '\n') ++next;
-      line = std::string_view(data + begin_, static_cast<std::size_t>(p - data) - begin_);
-      consumed_ += next - begin_;
-      begin_ = scan_ = next;
+    const std::size_t begin = begin_;
+    const char* const p = FindLineEnd(data + begin, data + end_);
+    const auto at = static_cast<std::size_t>(p - data);
+    if (at + 1 < end_) {
+      const std::size_t next = at + 1 + (*p == '\r' && p[1] == '\n' ? 1 : 0);
+      begin_ = next;
       ++lineNumber_;
+      line = std::string_view(data + begin, at - begin);
       return true;
     }
     return NextLineAcrossBlocks(line);
@@ -66,7 +75,7 @@ class DxfLineSource {
   bool ReadFailed() const { return readFailed_; }
 
   std::uint64_t FileSize() const { return fileSize_; }
-  std::uint64_t BytesConsumed() const { return consumed_; }
+  std::uint64_t BytesConsumed() const { return offset_ + begin_; }
   long LineNumber() const { return lineNumber_; }  // of the last line handed out
 
  private:
@@ -76,14 +85,13 @@ class DxfLineSource {
   void Refill();
 
   std::FILE* file_ = nullptr;
-  std::vector<char> buffer_;
-  std::size_t begin_ = 0;  // first unread character
-  std::size_t scan_ = 0;   // where the search for the line end goes on
-  std::size_t end_ = 0;    // end of the characters read
+  std::vector<char> buffer_;  // the characters read, then kReadableTail more
+  std::size_t begin_ = 0;     // first unread character
+  std::size_t end_ = 0;       // end of the characters read
   bool eof_ = false;
   bool readFailed_ = false;
   std::uint64_t fileSize_ = 0;
-  std::uint64_t consumed_ = 0;
+  std::uint64_t offset_ = 0;  // of the buffer's first character in the file
   long lineNumber_ = 0;
 };
 

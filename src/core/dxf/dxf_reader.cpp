@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -98,6 +100,21 @@ const GroupRule& RuleOf(int code) {
 // removed ("  10" is 10). Anything else, a leading zero included, is a code
 // no rule knows: -1.
 int GroupCode(std::string_view line) {
+  // Nearly every code line is right-aligned in three places: "  0", " 10",
+  // "100".
+  if (line.size() == 3) {
+    const unsigned hundreds = static_cast<unsigned char>(line[0]) - unsigned{'0'};
+    const unsigned tens = static_cast<unsigned char>(line[1]) - unsigned{'0'};
+    const unsigned ones = static_cast<unsigned char>(line[2]) - unsigned{'0'};
+    if (ones <= 9) {
+      if (line[0] == ' ') {
+        if (line[1] == ' ') return static_cast<int>(ones);
+        if (tens - 1 <= 8) return static_cast<int>(tens * 10 + ones);
+      } else if (hundreds - 1 <= 8 && tens <= 9) {
+        return static_cast<int>(hundreds * 100 + tens * 10 + ones);
+      }
+    }
+  }
   int code = 0;
   int digits = 0;
   for (const char c : line) {
@@ -115,8 +132,40 @@ void AssignUpper(FixedText<N>& field, std::string_view value) {
   std::transform(field.chars.begin(), field.chars.end(), field.chars.begin(), AsciiUpper);
 }
 
-bool IsType(const EntityRecord& record, std::string_view paddedType) {
-  return record.EntityType.View() == paddedType;
+// What an entity's type line makes of its record. Some tests look at the
+// line as read, others at the record's upper-case field cut to ten.
+struct EntityKind {
+  FixedText<10> field;
+  // From the line as read.
+  bool endsSection = false;    // holds ENDSEC
+  bool lwPolyline = false;     // LWPOLYLINE, blanks around it aside
+  bool opensPolyline = false;  // POLYLINE, blanks around it aside
+  bool holdsSeqend = false;    // holds SEQEND
+  // From the field.
+  bool solid = false;  // SOLID, blanks around it aside
+  bool text = false;   // holds TEXT
+  bool fieldHoldsSeqend = false;
+  bool seqend = false;    // exactly SEQEND
+  bool polyline = false;  // exactly POLYLINE
+};
+
+EntityKind KindOfLine(std::string_view type) {
+  EntityKind kind;
+  AssignUpper(kind.field, type);
+  const std::string_view field = kind.field.View();
+  const auto holds = [](std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+  };
+  kind.endsSection = holds(type, "ENDSEC");
+  kind.lwPolyline = TrimBlanks(type) == "LWPOLYLINE";
+  kind.opensPolyline = TrimBlanks(type) == "POLYLINE";
+  kind.holdsSeqend = holds(type, "SEQEND");
+  kind.solid = TrimBlanks(field) == "SOLID";
+  kind.text = holds(field, "TEXT");
+  kind.fieldHoldsSeqend = holds(field, "SEQEND");
+  kind.seqend = field == "SEQEND    ";
+  kind.polyline = field == "POLYLINE  ";
+  return kind;
 }
 
 bool FitsSingle(double number) { return std::abs(number) < kSingleLimit; }
@@ -129,6 +178,54 @@ void GiveUp(JobContext& job, const std::string& path, std::string_view line) {
   job.report.AddFailedFile(path);
   job.JobAborted = true;
 }
+
+// What short lines that recur make, worked out once per distinct line: a
+// drawing has few type and layer lines, repeated thousands of times, and
+// mostly in runs. Beyond `Most` distinct lines, or for a long line, the
+// value is worked out each time.
+template <typename Value, std::size_t Most>
+class LineMemo {
+ public:
+  LineMemo() { entries_.reserve(Most); }
+
+  // Valid until the next call.
+  template <typename Make>
+  const Value& Get(std::string_view line, Make make) {
+    // From the line found last on: lines come in runs, and entities in an
+    // order that repeats (LINE, ARC, POLYLINE, VERTEX, SEQEND, LINE).
+    const std::size_t count = entries_.size();
+    for (std::size_t k = 0, i = last_; k < count; ++k, i = i + 1 < count ? i + 1 : 0) {
+      if (Same(entries_[i].line, line)) {
+        last_ = i;
+        return entries_[i].value;
+      }
+    }
+    constexpr std::size_t kLongestLine = 256;
+    if (entries_.size() == Most || line.size() > kLongestLine) {
+      unkept_ = make(line);
+      return unkept_;
+    }
+    last_ = entries_.size();
+    return entries_.emplace_back(Entry{std::string(line), make(line)}).value;
+  }
+
+ private:
+  // Lines of one length mostly differ in their last character: LINE and
+  // TEXT, ROUTE1F3000 and ROUTE2F2500.
+  static bool Same(const std::string& kept, std::string_view line) {
+    return kept.size() == line.size() &&
+           (line.empty() || (kept.back() == line.back() &&
+                             std::memcmp(kept.data(), line.data(), line.size()) == 0));
+  }
+
+  struct Entry {
+    std::string line;
+    Value value;
+  };
+  std::vector<Entry> entries_;
+  std::size_t last_ = 0;
+  Value unkept_{};
+};
 
 // An LWPOLYLINE as read, to be written out as POLYLINE, VERTEX and SEQEND
 // records when its entity ends.
@@ -194,7 +291,8 @@ class EntitiesReader {
   void StoreLayer(std::string_view value);
   LayerText UpperLayer(std::string_view value);
   void CloseRecord();
-  void OpenRecord(std::string_view type);
+  const EntityKind& KindOf(std::string_view type);
+  void OpenRecord(const EntityKind& kind);
   void ExpandLwPolyline();
   void Finish();
   void Fail(std::string_view line);
@@ -208,6 +306,8 @@ class EntitiesReader {
   const std::string title_;  // the product's instructions title, upper case
 
   int r_ = 1;
+  EntityKind kind_;  // of record r_
+  LineMemo<EntityKind, 64> kinds_;
   float minX_ = 0, minY_ = 0;
   std::array<float, 3> extrusion_{};
   bool extrusionSeen_ = false;
@@ -216,10 +316,7 @@ class EntitiesReader {
   char polylineFace_ = '\0';
   PolylineLayer polylineLayer_ = PolylineLayer::None;
   LayerText polylineLayerName_;
-  // The layer value read last and its upper-case text in the pool.
-  bool layerRead_ = false;
-  std::string lastLayerValue_;
-  LayerText lastLayer_;
+  LineMemo<LayerText, 64> layers_;  // the upper-case text in the pool of a layer line
   double lastColour_ = 0;
   int lastSolid_ = 0;
   bool titleSeen_ = false;
@@ -284,7 +381,7 @@ bool EntitiesReader::ApplyGroup(int code, std::string_view value) {
     default:
       break;
   }
-  const double number = ParseDrawingNumber(value);
+  const double number = ParseBufferedDrawingNumber(value);
   if (!CheckNumber(code, rule, number)) return false;
   StoreNumber(rule, number);
   return true;
@@ -356,7 +453,7 @@ void EntitiesReader::StoreNumber(const GroupRule& rule, double number) {
 
 void EntitiesReader::StoreText(std::string_view value) {
   EntityRecord& rec = Current();
-  if (rec.EntityType.View().find("TEXT") == std::string_view::npos) return;
+  if (!kind_.text) return;
   rec.TextIndex = drawing_.AppendText(value);
   const auto equalsNoCase = [value](std::string_view title) {
     return value.size() == title.size() && FindNoCase(value, title) == 0;
@@ -376,37 +473,35 @@ void EntitiesReader::StoreLayer(std::string_view value) {
 }
 
 LayerText EntitiesReader::UpperLayer(std::string_view value) {
-  if (!layerRead_ || value != lastLayerValue_) {
+  return layers_.Get(value, [this](std::string_view line) {
     FixedText<kLayerWidth> field;
-    AssignUpper(field, value);
-    lastLayer_ = drawing_.Layers.Intern(field);
-    lastLayerValue_.assign(value);
-    layerRead_ = true;
-  }
-  return lastLayer_;
+    AssignUpper(field, line);
+    return drawing_.Layers.Intern(field);
+  });
 }
 
 bool EntitiesReader::NewEntity(std::string_view type) {
   if (lw_.active) ExpandLwPolyline();
   CloseRecord();
-  if (type.find("ENDSEC") != std::string_view::npos) {
+  const EntityKind& kind = KindOf(type);
+  if (kind.endsSection) {
     r_ = drawing_.OpenRecord();  // the blank record that ends the table
+    kind_ = EntityKind{};
     Finish();
     return false;
   }
-  OpenRecord(type);
-  if (TrimBlanks(type) == "LWPOLYLINE") lw_.Start();
+  OpenRecord(kind);
+  if (kind.lwPolyline) lw_.Start();
   return true;
 }
 
 void EntitiesReader::CloseRecord() {
   EntityRecord& rec = Current();
-  const std::string_view type = rec.EntityType.View();
-  if (type.find("SEQEND") != std::string_view::npos) {
+  if (kind_.fieldHoldsSeqend) {
     rec.Color = static_cast<std::int16_t>(RoundHalfEven(lastColour_));
   }
   if (extrusionSeen_ || polylineOpen_) {
-    if (IsType(rec, "SEQEND    ")) polylineOpen_ = false;
+    if (kind_.seqend) polylineOpen_ = false;
     if (polylineOpen_) {
       rec.Direction = polylineFace_;
     } else {
@@ -425,7 +520,7 @@ void EntitiesReader::CloseRecord() {
       if (std::abs(ez) > m) rec.Direction = '5';
       extrusionSeen_ = false;
       extrusion_ = {};
-      if (IsType(rec, "POLYLINE  ")) {
+      if (kind_.polyline) {
         polylineFace_ = rec.Direction;
         polylineOpen_ = true;
       }
@@ -437,14 +532,18 @@ void EntitiesReader::CloseRecord() {
   }
 }
 
-void EntitiesReader::OpenRecord(std::string_view type) {
+const EntityKind& EntitiesReader::KindOf(std::string_view type) {
+  return kinds_.Get(type, KindOfLine);
+}
+
+void EntitiesReader::OpenRecord(const EntityKind& kind) {
   r_ = drawing_.OpenRecord();
-  EntityRecord& rec = Current();
-  AssignUpper(rec.EntityType, type);
+  kind_ = kind;
+  Current().EntityType = kind.field;
   // Only a true POLYLINE hands its layer to the entities up to its SEQEND.
-  if (TrimBlanks(type) == "POLYLINE") polylineLayer_ = PolylineLayer::Pending;
-  if (type.find("SEQEND") != std::string_view::npos) polylineLayer_ = PolylineLayer::None;
-  if (TrimBlanks(rec.EntityType.View()) == "SOLID") lastSolid_ = r_;
+  if (kind.opensPolyline) polylineLayer_ = PolylineLayer::Pending;
+  if (kind.holdsSeqend) polylineLayer_ = PolylineLayer::None;
+  if (kind.solid) lastSolid_ = r_;
 }
 
 bool EntitiesReader::CollectLwPolyline(int code, std::string_view value) {
@@ -455,7 +554,7 @@ bool EntitiesReader::CollectLwPolyline(int code, std::string_view value) {
     return true;
   }
   if (code == 62 || code == 70) {
-    const double number = ParseDrawingNumber(value);
+    const double number = ParseBufferedDrawingNumber(value);
     if (!CheckWhole(code, RoundHalfEven(number))) return false;
     if (code == 62) {
       lw.color = number;
@@ -504,7 +603,7 @@ bool EntitiesReader::CollectLwPolyline(int code, std::string_view value) {
     default:
       return true;
   }
-  const double number = ParseDrawingNumber(value);
+  const double number = ParseBufferedDrawingNumber(value);
   if (!CheckSingle(code, number)) return false;
   *target = number;
   return true;
@@ -516,8 +615,8 @@ bool EntitiesReader::CollectLwPolyline(int code, std::string_view value) {
 void EntitiesReader::ExpandLwPolyline() {
   LwPolyline& lw = lw_;
   lw.active = false;
-  EntityRecord& header = Current();
-  header.EntityType.Assign("POLYLINE");
+  kind_ = KindOf("POLYLINE");
+  Current().EntityType = kind_.field;
   polylineLayer_ = PolylineLayer::Pending;
   const auto store = [this](int code, double number) { StoreNumber(RuleOf(code), number); };
   if (lw.hasLayer) StoreLayer(lw.layer);
@@ -535,7 +634,7 @@ void EntitiesReader::ExpandLwPolyline() {
   }
   for (const LwPolyline::Vertex& vertex : lw.vertices) {
     CloseRecord();
-    OpenRecord("VERTEX");
+    OpenRecord(KindOf("VERTEX"));
     if (lw.hasLayer) StoreLayer(lw.layer);
     store(10, vertex.x);
     store(20, vertex.y);
@@ -544,7 +643,7 @@ void EntitiesReader::ExpandLwPolyline() {
     store(42, vertex.bulge);
   }
   CloseRecord();
-  OpenRecord("SEQEND");
+  OpenRecord(KindOf("SEQEND"));
   if (lw.hasLayer) StoreLayer(lw.layer);
 }
 

@@ -16,6 +16,7 @@
 
 namespace varnolith {
 
+// EntityLoader::Load writes every field, as it does not clear the entity.
 struct CurrentEntity {
   std::string_view Type;  // 10 characters, NULs as blanks
   std::string_view Text;

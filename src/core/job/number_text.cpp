@@ -1,10 +1,12 @@
 #include "core/job/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -273,30 +275,6 @@ std::string FormatPatternOf(Float value, std::string_view pattern) {
   });
 }
 
-// The magnitude of the form nearly every drawing number takes: digits with
-// at most one point and nothing after them. At most 15 digits, so that they
-// stay below 2^53 with no check on the way.
-std::optional<double> PlainMagnitude(const char* p, const char* end) {
-  constexpr std::ptrdiff_t kMostDigits = 15;
-  const char* const begin = p;
-  const char* point = nullptr;
-  std::uint64_t digits = 0;
-  for (; p < end; ++p) {
-    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-    if (digit <= 9) {
-      digits = digits * 10 + digit;
-    } else if (*p == '.' && point == nullptr) {
-      point = p;
-    } else {
-      return std::nullopt;
-    }
-  }
-  const std::ptrdiff_t places = point == nullptr ? 0 : end - point - 1;
-  const std::ptrdiff_t count = (end - begin) - (point == nullptr ? 0 : 1);
-  if (count == 0 || count > kMostDigits) return std::nullopt;
-  return static_cast<double>(digits) / kExactPowersOfTen[places];
-}
-
 // The general case of ParseDrawingNumber: any length, any exponent.
 double ParseDrawingNumberText(std::string_view text) {
   // Gather the number's characters without the blanks and tabs inside it.
@@ -410,20 +388,19 @@ double ParseDrawingNumber(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
-  if (const std::optional<double> plain = PlainMagnitude(text.data() + i, text.data() + size)) {
-    return negative ? -*plain : *plain;
-  }
+  // One pass: blanks and tabs inside the number are read past.
   std::uint64_t digits = 0;
   std::size_t decimals = 0;
   bool anyDigit = false;
   bool point = false;
   for (; i < size; ++i) {
     const char c = text[i];
-    if (IsDigit(c)) {
+    const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (digit <= 9) {
       if (digits >= kExactLimit / 10) return ParseDrawingNumberText(text);
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      digits = digits * 10 + digit;
       anyDigit = true;
-      if (point) ++decimals;
+      decimals += point ? 1 : 0;
     } else if (c == '.' && !point) {
       point = true;
     } else if (c != ' ' && c != '\t') {
@@ -437,6 +414,54 @@ double ParseDrawingNumber(std::string_view text) {
   }
   const double value = static_cast<double>(digits) / kExactPowersOfTen[decimals];
   return negative ? -value : value;
+}
+
+double ParseBufferedDrawingNumber(std::string_view text) {
+  // A minus, then one to eight digits with at most one point: the eight
+  // characters from the first digit or point are looked at together.
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = kOnes * 0x80;
+    constexpr std::uint64_t kLows = kOnes * 0x7F;
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t count = text.size() - (negative ? 1 : 0);
+    if (count >= 1 && count <= 8) {
+      std::uint64_t chars;
+      std::memcpy(&chars, text.data() + (negative ? 1 : 0), sizeof chars);
+      const std::uint64_t used =
+          count == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+      const std::uint64_t usedHighs = used & kHighs;
+      const std::uint64_t low7 = chars & kLows;
+      const std::uint64_t digitPlaces =
+          (low7 + kOnes * (0x80 - '0')) & ~(low7 + kOnes * (0x80 - ':')) & ~chars & kHighs;
+      const std::uint64_t notPoint = chars ^ (kOnes * '.');
+      const std::uint64_t pointPlaces = ~((((notPoint & kLows) + kLows) | notPoint)) & kHighs;
+      const std::uint64_t points = pointPlaces & usedHighs;
+      if (((digitPlaces | points) & usedHighs) == usedHighs && (points & (points - 1)) == 0 &&
+          (digitPlaces & usedHighs) != 0) {
+        // The digits alone, the point taken out, the first in the lowest place.
+        std::size_t places = 0;
+        std::size_t digits = count;
+        if (points != 0) {
+          const int at = std::countr_zero(points) / 8;
+          const std::uint64_t below = (std::uint64_t{1} << (8 * at)) - 1;
+          chars = (chars & below) | ((chars >> 8) & ~below);
+          places = count - 1 - static_cast<std::size_t>(at);
+          --digits;
+        }
+        // Leading zeros fill the places in front of the digits; then pairs,
+        // fours and eights of digits are summed.
+        std::uint64_t value = ((chars - kOnes * '0') << (8 * (8 - digits)));
+        value = value * 10 + (value >> 8);
+        value = (((value & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+                 (((value >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+                32;
+        const double magnitude = static_cast<double>(value) / kExactPowersOfTen[places];
+        return negative ? -magnitude : magnitude;
+      }
+    }
+  }
+  return ParseDrawingNumber(text);
 }
 
 double RoundHalfEven(double value) { return std::nearbyint(value); }

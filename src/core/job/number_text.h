@@ -15,6 +15,10 @@ namespace varnolith {
 // no number gives 0. Too large a magnitude gives an infinity for the caller
 // to refuse.
 double ParseDrawingNumber(std::string_view text);
+// ParseDrawingNumber for a text that at least 8 more readable characters
+// follow in memory, as in a reading buffer: a short number is read eight
+// characters at once.
+double ParseBufferedDrawingNumber(std::string_view text);
 
 // Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double value);
