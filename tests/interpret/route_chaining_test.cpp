@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -475,6 +476,25 @@ TEST(RouteChaining, SameRoutesAsThePairwiseSearch) {
     ASSERT_EQ(model.PathTable.size(), expected.PathTable.size());
     for (int n = 1; n <= model.PathCount; ++n) {
       ASSERT_EQ(Bits(model.PathTable[n]), Bits(expected.PathTable[n])) << "record " << n;
+    }
+  }
+}
+
+// Start markers stand in front of record 1 however the table starts and ends.
+TEST(RouteChaining, TableNotStartingWithASegmentMatchesThePairwiseSearch) {
+  PathDrawing startsInside;  // a tapered head goes with one vertex, leaving the third
+  startsInside.Polyline({{50, 50}, {60, 60}, {70, 50}}, false, /*tapered=*/true)
+      .Line(0, 0, 10, 0)
+      .Line(10, 0, 20, 5);
+  PathDrawing endsEmpty;  // a reserved slot left behind the last path
+  endsEmpty.Line(0, 0, 10, 0).Line(10, 0, 20, 5).Add(20, 5, 0);
+  for (PathDrawing& drawing : {std::ref(startsInside), std::ref(endsEmpty)}) {
+    JobModel expected = drawing.model;
+    plain::ChainAndOrderRoutes(expected);
+    const JobModel model = Chained(drawing);
+    ASSERT_EQ(model.PathCount, expected.PathCount);
+    for (int n = 1; n <= model.PathCount; ++n) {
+      EXPECT_EQ(Bits(model.PathTable[n]), Bits(expected.PathTable[n])) << "record " << n;
     }
   }
 }

@@ -77,8 +77,15 @@ float Opposite(float direction) {
 // goes with the record after it; the record that then moves into the freed
 // place is passed over without a test. Then every group 1..8 gets a start
 // marker at its leftmost record, a copy of that record pointing one drawing
-// unit in -X; later groups' markers come first.
-void PlaceStartMarkers(JobModel& model) {
+// unit in -X; later groups' markers come first, in front of record 1.
+//
+// The table is rearranged once, at the end, anyway: so that it is not moved
+// up here as well, the markers go behind the last record and are listed
+// first. That lists the same segments wherever the table starts with a
+// segment's first record and ends with a record of a path; elsewhere the
+// markers go in front. Returns the number of records behind the last that
+// come first.
+int PlaceStartMarkers(JobModel& model) {
   // The leftmost records are found in the same pass, by their numbers
   // after it; slot 0 unused.
   std::array<int, kMarkedGroups + 1> leftmost{};
@@ -119,19 +126,25 @@ void PlaceStartMarkers(JobModel& model) {
     markers.insert(markers.begin(), {start, end});
     count += 2;
   }
-  InsertAtFront(model, markers);
+  std::vector<PathRecord>& table = model.PathTable;
+  if (markers.empty() || table[1].Kind >= 0 || table[model.PathCount].Kind == 0) {
+    InsertAtFront(model, markers);
+    return 0;
+  }
+  table.insert(table.end(), markers.begin(), markers.end());
+  model.PathCount = count;
+  return static_cast<int>(markers.size());
 }
 
 // Step 2. A segment runs from a record of negative Kind to the record before
 // the next one. A head followed at once by another head, or ending the
-// table, carries no move and starts no segment.
-std::vector<Segment> ListSegments(JobModel& model) {
-  std::vector<PathRecord>& table = model.PathTable;
-  std::vector<Segment> segments;
-  segments.reserve(static_cast<std::size_t>(model.PathCount) / 2);  // two records or more each
+// table, carries no move and starts no segment. Lists the segments of
+// records first..last as if they made the whole table.
+void ListRunSegments(std::vector<PathRecord>& table, int first, int last,
+                     std::vector<Segment>& segments) {
   int head = 0;
-  for (int n = 1; n <= model.PathCount + 1; ++n) {
-    if (n <= model.PathCount && table[n].Kind >= 0) continue;
+  for (int n = first; n <= last + 1; ++n) {
+    if (n <= last && table[n].Kind >= 0) continue;
     if (head != 0 && n - 1 > head) {
       Segment segment{.first = head, .last = n - 1, .op = table[head].OpNumber};
       ReadEnds(table, segment);
@@ -151,6 +164,15 @@ std::vector<Segment> ListSegments(JobModel& model) {
     }
     head = n;
   }
+}
+
+// The last `listedFirst` records come first.
+std::vector<Segment> ListSegments(JobModel& model, int listedFirst) {
+  std::vector<Segment> segments;
+  segments.reserve(static_cast<std::size_t>(model.PathCount) / 2);  // two records or more each
+  const int rest = model.PathCount - listedFirst;
+  ListRunSegments(model.PathTable, rest + 1, model.PathCount, segments);
+  ListRunSegments(model.PathTable, 1, rest, segments);
   return segments;
 }
 
@@ -820,9 +842,9 @@ bool ChainAndOrderRoutes(JobContext& job, JobModel& model) {
     return false;
   };
   if (!goOn()) return false;
-  PlaceStartMarkers(model);
+  const int listedFirst = PlaceStartMarkers(model);
   if (!goOn()) return false;
-  std::vector<Segment> segments = ListSegments(model);
+  std::vector<Segment> segments = ListSegments(model, listedFirst);
   if (!goOn()) return false;
   const std::vector<ChainLink> chain = ChainSegments(model, segments);
   if (!goOn()) return false;
