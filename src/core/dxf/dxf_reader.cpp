@@ -126,16 +126,20 @@ int GroupCode(std::string_view line) {
   return digits > 0 ? code : -1;
 }
 
-template <std::size_t N>
-void AssignUpper(FixedText<N>& field, std::string_view value) {
-  field.Assign(value);
-  std::transform(field.chars.begin(), field.chars.end(), field.chars.begin(), AsciiUpper);
+// The value in upper case, cut or padded to the field's width.
+template <typename Field>
+void AssignUpper(Field& field, std::string_view value) {
+  decltype(field.chars) upper;
+  const std::size_t n = std::min(value.size(), upper.size());
+  std::transform(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(n), upper.begin(),
+                 AsciiUpper);
+  field.Assign(std::string_view(upper.data(), n));
 }
 
 // What an entity's type line makes of its record. Some tests look at the
 // line as read, others at the record's upper-case field cut to ten.
 struct EntityKind {
-  FixedText<10> field;
+  TypeField field;
   // From the line as read.
   bool endsSection = false;    // holds ENDSEC
   bool lwPolyline = false;     // LWPOLYLINE, blanks around it aside

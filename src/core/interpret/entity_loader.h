@@ -59,6 +59,11 @@ struct EntityLoader {
 // The compacted entity type of a record, NULs read as blanks ("POLYLINE").
 // Held in place: every record of a drawing asks for it.
 using EntityType = ShortText<10>;
-EntityType CompactType(const EntityRecord& record);
+EntityType CompactOddType(const EntityRecord& record);
+inline EntityType CompactType(const EntityRecord& record) {
+  const TypeField& field = record.EntityType;
+  if (field.wordLength == TypeField::kOddWord) return CompactOddType(record);
+  return EntityType(field.chars, field.wordLength);
+}
 
 }  // namespace varnolith
