@@ -160,13 +160,13 @@ void EntityLoader::Load(JobContext& job, DrawingEntities& drawing, JobModel& mod
     e.Thickness = 0;
   }
 
-  if (e.Layer != sequenceLayer_) {
-    sequenceLayer_.assign(e.Layer);
+  if (!sequenceLayer_ || *sequenceLayer_ != r.Layer) {
+    sequenceLayer_ = r.Layer;
     layerSequence_ = LayerSequence(e.Layer);
   }
   e.Sequence = layerSequence_;
 
-  if (e.Layer == OperationLayer && e.Value40 == e.Value41) {
+  if (e.Value40 == e.Value41 && e.Layer == OperationLayer) {
     if (model.TagCount > 0 && TagMatching) {
       // The last tag lying on either end point gives the codes.
       const int tag = std::max(LastTagOn(model, e.X1, e.Y1), LastTagOn(model, e.X2, e.Y2));

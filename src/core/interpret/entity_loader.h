@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -51,8 +51,9 @@ struct EntityLoader {
   const JobModel* indexedModel_ = nullptr;
   int indexedTagCount_ = -1;
   // The sequence number of the layer read last: entities of one layer
-  // mostly follow one another.
-  std::string sequenceLayer_;
+  // mostly follow one another, and share their entry of the drawing's
+  // layer pool. A loader reads the records of one drawing.
+  std::optional<LayerText> sequenceLayer_;
   int layerSequence_ = 0;
 };
 
