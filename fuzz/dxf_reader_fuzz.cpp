@@ -14,6 +14,7 @@
 
 #include "core/dxf/dxf_line_source.h"
 #include "core/dxf/dxf_reader.h"
+#include "core/interpret/entity_loader.h"
 #include "core/job/job_context.h"
 
 namespace varnolith {
@@ -93,6 +94,11 @@ void CheckRead(const std::string& path, long stopAt) {
     }
     Require(record.Direction == '\0' || (record.Direction >= '1' && record.Direction <= '5'),
             "face code 1 to 5 or none");
+    std::string kept;
+    for (const char c : record.EntityType.View()) {
+      if (c != ' ' && c != '\0') kept += c;
+    }
+    Require(CompactType(record) == kept, "the compacted type is the field without blanks and NULs");
   }
 }
 

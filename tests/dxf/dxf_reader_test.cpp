@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/dxf/dxf_line_source.h"
+#include "core/interpret/entity_loader.h"
 #include "core/job/text_utils.h"
 #include "test_host.h"
 
@@ -207,6 +208,7 @@ TEST_F(DxfReader, RecurringLinesKeepTheirOwnFields) {
   for (int r = 2; r <= 6; ++r) {
     const auto i = static_cast<std::size_t>(r - 2);
     EXPECT_EQ(Record(r).EntityType.View(), types[i]) << r;
+    EXPECT_EQ(CompactType(Record(r)), CompactText(types[i])) << r;
     EXPECT_EQ(Layer(r), layers[i]) << r;
   }
   EXPECT_EQ(Record(4).Layer.View().data(), Record(2).Layer.View().data());
@@ -683,8 +685,7 @@ TEST_F(DxfReader, LargestSingleIsKept) {
 std::vector<std::string> TypesOf(const DrawingEntities& drawing) {
   std::vector<std::string> types;
   for (int r = 1; r <= drawing.UpperBound(); ++r) {
-    types.push_back(
-        CompactText(drawing.EntityTable[static_cast<std::size_t>(r)].EntityType.View()));
+    types.emplace_back(CompactType(drawing.EntityTable[static_cast<std::size_t>(r)]).View());
   }
   return types;
 }

@@ -4,6 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "entity_table_builder.h"
+#include "test_host.h"
 
 namespace varnolith {
 namespace {
@@ -41,6 +45,28 @@ TEST(CompactType, DropsBlanksAndNulsAnywhere) {
     EntityRecord record;
     record.EntityType.Assign(c.field);
     EXPECT_EQ(CompactType(record), c.type) << "[" << std::string(c.field) << "]";
+  }
+}
+
+// Records of one layer share its pool entry; the sequence number still
+// follows every change of layer, the unset layer and a layer of NULs
+// (the same text at another address) included.
+TEST(EntityLoader, SequenceFollowsTheLayerOfEachRecord) {
+  DrawingEntities drawing = DrawingWithLayers(
+      {"ROUTE10", "ROUTE10", "ROUTE20", "ROUTE10", "", "", "ROUTE_30", "ROUTE20"});
+  drawing.EntityTable[6].Layer = LayerText();
+  drawing.SetLayer(drawing.EntityTable[7], std::string(kLayerWidth, '\0'));
+  const std::vector<int> expected = {10, 10, 20, 10, 0, 0, 30, 20};
+  ASSERT_EQ(drawing.UpperBound(), static_cast<int>(expected.size()) + 2);
+  RecordingHost host;
+  JobContext job(host);
+  JobModel model;
+  EntityLoader loader;
+  CurrentEntity entity;
+  for (int n = 2, i = 0; n < drawing.UpperBound(); ++i) {
+    const int read = n;
+    loader.Load(job, drawing, model, n, entity);
+    EXPECT_EQ(entity.Sequence, expected[static_cast<std::size_t>(i)]) << "record " << read;
   }
 }
 

@@ -126,16 +126,20 @@ int GroupCode(std::string_view line) {
   return digits > 0 ? code : -1;
 }
 
-template <std::size_t N>
-void AssignUpper(FixedText<N>& field, std::string_view value) {
-  field.Assign(value);
-  std::transform(field.chars.begin(), field.chars.end(), field.chars.begin(), AsciiUpper);
+// The value in upper case, cut or padded to the field's width.
+template <typename Field>
+void AssignUpper(Field& field, std::string_view value) {
+  decltype(field.chars) upper;
+  const std::size_t n = std::min(value.size(), upper.size());
+  std::transform(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(n), upper.begin(),
+                 AsciiUpper);
+  field.Assign(std::string_view(upper.data(), n));
 }
 
 // What an entity's type line makes of its record. Some tests look at the
 // line as read, others at the record's upper-case field cut to ten.
 struct EntityKind {
-  FixedText<10> field;
+  TypeField field;
   // From the line as read.
   bool endsSection = false;    // holds ENDSEC
   bool lwPolyline = false;     // LWPOLYLINE, blanks around it aside
@@ -331,7 +335,10 @@ void EntitiesReader::Run() {
   // Room for as many records as a file of this size can hold, so that a
   // large table is never copied while it grows: an LWPOLYLINE vertex of
   // some 20 bytes becomes a record of its own. Untouched room costs no
-  // memory.
+  // memory. Drawings as drawn hold some 40 to 75 bytes a record, but room
+  // cut to that leaves a drawing of tens of thousands of records below the
+  // size that takes large pages, which costs more in page faults than the
+  // room saves.
   constexpr std::uint64_t kBytesPerRecord = 16;
   constexpr std::uint64_t kMostRecordsReserved = std::uint64_t{1} << 22;
   drawing_.EntityTable.reserve(

@@ -30,6 +30,30 @@ struct FixedText {
   bool operator==(const FixedText&) const = default;
 };
 
+// An entity's type field. It also keeps the length of its compacted text
+// (blanks and NULs dropped) where that text is the word the field starts
+// with, as in "POLYLINE  ": the stages compact the type of every record,
+// several times over. kOddWord where blanks or NULs come before or inside
+// the word.
+struct TypeField : FixedText<10> {
+  static constexpr std::uint8_t kOddWord = 0xFF;
+  std::uint8_t wordLength = 0;  // NULs only: the empty word
+
+  void Assign(std::string_view value) {
+    FixedText::Assign(value);
+    wordLength = LeadingWordLength();
+  }
+  bool operator==(const TypeField&) const = default;
+
+ private:
+  std::uint8_t LeadingWordLength() const {
+    const auto gap = [](char c) { return c == ' ' || c == '\0'; };
+    const auto word = std::find_if(chars.begin(), chars.end(), gap);
+    if (!std::all_of(word, chars.end(), gap)) return kOddWord;
+    return static_cast<std::uint8_t>(word - chars.begin());
+  }
+};
+
 constexpr std::size_t kLayerWidth = 114;
 
 // A record's layer: one of the texts of a LayerPool, read like a
@@ -97,7 +121,7 @@ class LayerPool {
 };
 
 struct EntityRecord {
-  FixedText<10> EntityType;         // upper case, e.g. "POLYLINE  "
+  TypeField EntityType;             // upper case, e.g. "POLYLINE  "
   int TextIndex = 0;                // into EntityTextTable; 0 for no text
   LayerText Layer;                  // upper case; vertices carry their polyline's layer
   float X1 = 0, Y1 = 0;             // group 10/20, drawing units

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <optional>
 
 #include "core/job/number_text.h"
 #include "core/job/text_utils.h"
@@ -54,37 +51,6 @@ std::uint64_t CellKey(std::int64_t x, std::int64_t y) {
   return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(y);
 }
 
-// The high bit of each of the eight characters that is neither a blank nor
-// a NUL: the two are the only characters with no bit but 0x20 set.
-std::uint64_t KeptPlaces(std::uint64_t chars) {
-  constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
-  const std::uint64_t rest = chars & 0xDFDFDFDFDFDFDFDF;
-  return (((rest & kLows) + kLows) | rest) & ~kLows;
-}
-
-// The length of a type field that holds one word from its first place and
-// only blanks and NULs after it, as nearly every field does; nothing for
-// any other field.
-std::optional<std::size_t> LeadingWord(std::string_view field) {
-  if constexpr (std::endian::native != std::endian::little) return std::nullopt;
-  std::uint64_t head = 0;
-  std::uint64_t tail = 0;
-  std::memcpy(&head, field.data(), 8);
-  std::memcpy(&tail, field.data() + 8, 2);
-  const std::uint64_t headKept = KeptPlaces(head);
-  const std::uint64_t tailKept = KeptPlaces(tail);
-  const std::uint64_t headGaps = ~headKept & 0x8080808080808080;
-  if (headGaps == 0) {
-    if (tailKept == 0) return 8;
-    if (tailKept == 0x80) return 9;
-    if (tailKept == 0x8080) return 10;
-    return std::nullopt;
-  }
-  const auto word = static_cast<std::size_t>(std::countr_zero(headGaps) / 8);
-  if (tailKept != 0 || (headKept >> (8 * word)) != 0) return std::nullopt;
-  return word;
-}
-
 }  // namespace
 
 int EntityLoader::LastTagOn(const JobModel& model, float x, float y) {
@@ -122,19 +88,14 @@ int EntityLoader::LastTagOn(const JobModel& model, float x, float y) {
   return last;
 }
 
-EntityType CompactType(const EntityRecord& record) {
+// A type whose blanks or NULs come before or inside its word.
+EntityType CompactOddType(const EntityRecord& record) {
   const std::string_view field = record.EntityType.View();
   static_assert(EntityType::capacity == 10);
-  EntityType type;
-  if (const std::optional<std::size_t> word = LeadingWord(field)) {
-    type = field.substr(0, *word);
-    return type;
-  }
   std::array<char, EntityType::capacity> kept{};
   const auto end = std::copy_if(field.begin(), field.end(), kept.begin(),
                                 [](char c) { return c != ' ' && c != '\0'; });
-  type = std::string_view(kept.data(), static_cast<std::size_t>(end - kept.begin()));
-  return type;
+  return EntityType(kept, static_cast<std::size_t>(end - kept.begin()));
 }
 
 void EntityLoader::Load(JobContext& job, DrawingEntities& drawing, JobModel& model, int& n,
@@ -199,13 +160,13 @@ void EntityLoader::Load(JobContext& job, DrawingEntities& drawing, JobModel& mod
     e.Thickness = 0;
   }
 
-  if (e.Layer != sequenceLayer_) {
-    sequenceLayer_.assign(e.Layer);
+  if (!sequenceLayer_ || *sequenceLayer_ != r.Layer) {
+    sequenceLayer_ = r.Layer;
     layerSequence_ = LayerSequence(e.Layer);
   }
   e.Sequence = layerSequence_;
 
-  if (e.Layer == OperationLayer && e.Value40 == e.Value41) {
+  if (e.Value40 == e.Value41 && e.Layer == OperationLayer) {
     if (model.TagCount > 0 && TagMatching) {
       // The last tag lying on either end point gives the codes.
       const int tag = std::max(LastTagOn(model, e.X1, e.Y1), LastTagOn(model, e.X2, e.Y2));

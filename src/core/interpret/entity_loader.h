@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -51,14 +51,20 @@ struct EntityLoader {
   const JobModel* indexedModel_ = nullptr;
   int indexedTagCount_ = -1;
   // The sequence number of the layer read last: entities of one layer
-  // mostly follow one another.
-  std::string sequenceLayer_;
+  // mostly follow one another, and share their entry of the drawing's
+  // layer pool. A loader reads the records of one drawing.
+  std::optional<LayerText> sequenceLayer_;
   int layerSequence_ = 0;
 };
 
 // The compacted entity type of a record, NULs read as blanks ("POLYLINE").
 // Held in place: every record of a drawing asks for it.
 using EntityType = ShortText<10>;
-EntityType CompactType(const EntityRecord& record);
+EntityType CompactOddType(const EntityRecord& record);
+inline EntityType CompactType(const EntityRecord& record) {
+  const TypeField& field = record.EntityType;
+  if (field.wordLength == TypeField::kOddWord) return CompactOddType(record);
+  return EntityType(field.chars, field.wordLength);
+}
 
 }  // namespace varnolith

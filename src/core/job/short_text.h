@@ -24,6 +24,10 @@ class ShortText {
   static constexpr std::size_t capacity = Capacity;
 
   ShortText() = default;
+  // The first `size` characters of `chars`, copied whole as one block: the
+  // rest are left over, not read. A size beyond Capacity is cut to it.
+  ShortText(const std::array<char, Capacity>& chars, std::size_t size)
+      : chars_(chars), size_(static_cast<std::uint8_t>(std::min(size, Capacity))) {}
 
   // A longer text is refused rather than cut: whoever fills the field cuts
   // it to the field's width first.
