@@ -170,8 +170,9 @@ class RouteOffsetter {
     const double r1 = first.offsetRadius, r2 = second.offsetRadius;
     const PointXY c1 = first.centre, c2 = second.centre;
     // Centres that coincide to three decimals: one circle, nothing to meet.
-    if (RoundedDistance(c1, c2) == 0) return q;
+    // A distance of 0.001 or more cannot round to 0.
     const double d = PointDistance(c1, c2);
+    if (d < 0.001 && RoundedDecimals(d, 3) == 0) return q;
     const double c = angles_.ArcCos((c2.Y - c1.Y) / d);
     double q0 = c2.X > c1.X ? c : 2 * Pi - c;
     const double foot = (r1 * r1 + d * d - r2 * r2) / (2 * d);

@@ -8,6 +8,7 @@
 #include "core/geometry/angle_arc.h"
 #include "core/job/number_text.h"
 #include "core/job/text_utils.h"
+#include "core/output/number_texts.h"
 
 namespace varnolith {
 namespace {
@@ -93,18 +94,26 @@ class MotionWriter {
   std::vector<ProgramLine>& lines_;
 };
 
+// The sine of half the included angle of a bulge, the angle taken in
+// degrees at single precision as on the path-table side. A drawing's bulges
+// repeat (every rounded corner of one radius), so each is worked out once.
+struct HalfAngleSine {
+  double operator()(float bulge) const {
+    const auto included =
+        static_cast<float>(4 * std::atan(std::fabs(static_cast<double>(bulge))) / RadPerDeg);
+    return std::sin(static_cast<double>(included) / 2 * RadPerDeg);
+  }
+};
+using BulgeSines = NumberTexts<float, HalfAngleSine>;
+
 // A polyline vertex or line end after a bulged vertex: the arc from the
 // previous point to this one.
 void WriteBulgeArc(const PathRecord& previous, const PathRecord& current, JobHost& host,
-                   MotionWriter& out) {
+                   BulgeSines& sines, MotionWriter& out) {
   const float bulge = previous.GeomB;
   const PointXY p = PointOf(previous);
   const PointXY q = PointOf(current);
-  // Included angle in degrees, single precision, as on the path-table side.
-  const auto included =
-      static_cast<float>(4 * std::atan(std::fabs(static_cast<double>(bulge))) / RadPerDeg);
-  const auto radius = static_cast<float>((PointDistance(p, q) / 2) /
-                                         std::sin(static_cast<double>(included) / 2 * RadPerDeg));
+  const auto radius = static_cast<float>((PointDistance(p, q) / 2) / sines.Of(bulge));
   if (!(radius > 0)) return;  // the points coincide: no arc
   if (std::isinf(radius)) {
     // A bulge too small to bend the segment in single precision.
@@ -156,6 +165,7 @@ void TranslatePathRecords(JobModel& job, JobHost& host, std::vector<ProgramLine>
   RepeatedWord<ToolSetting, ToolWord> toolWord;
   RepeatedWord<float, FeedWord> feedWord;
   RepeatedWord<std::int32_t, SpindleWord> spindleWord;
+  BulgeSines bulgeSines{HalfAngleSine{}};
 
   for (int i = 1; i <= count; ++i) {
     const auto at = static_cast<std::size_t>(i);
@@ -184,7 +194,7 @@ void TranslatePathRecords(JobModel& job, JobHost& host, std::vector<ProgramLine>
         } else if (previous.GeomB == 0) {
           out.Line(previous.Feed, current.X, current.Y);
         } else {
-          WriteBulgeArc(previous, current, host, out);
+          WriteBulgeArc(previous, current, host, bulgeSines, out);
         }
         break;
       case 3: {
