@@ -216,7 +216,6 @@ int KnownAngles::TurnSide(double wholeDegrees) {
 bool CornerTest(double o, double q, double r, int previousCode, int currentCode,
                 KnownAngles& angles) {
   const int m = Larger(previousCode, currentCode);
-  const double c1 = angles.Of(q - r).Cos;
   const double b = Sign(o * (m - 2.5));
   const double turn = q - r;
   if (std::fabs(q) >= 2 * Pi) q -= Sign(q) * 2 * Pi;
@@ -225,6 +224,8 @@ bool CornerTest(double o, double q, double r, int previousCode, int currentCode,
   // Its sine is rounded to three decimals and signed by the offset side; the
   // rounding is the same either side of zero, so only its sign matters.
   const double c = Sign(o) * angles.TurnSide(RoundHalfEven((q - r) / RadPerDeg));
+  if (!(b < 0) && !(c < 0)) return false;  // neither test can hold: no cosine needed
+  const double c1 = angles.Of(turn).Cos;
   const double c2 = q - r == turn ? c1 : angles.Of(q - r).Cos;
   return (c1 < -0.99 && b < 0) || (c < 0 && c2 >= -0.99);
 }
