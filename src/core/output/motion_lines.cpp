@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "core/geometry/angle_arc.h"
@@ -79,10 +80,17 @@ class MotionWriter {
  public:
   explicit MotionWriter(std::vector<ProgramLine>& lines) : lines_(lines) {}
 
-  // A route start line from its words, in order, and its point.
-  void Start(std::initializer_list<std::string_view> words, float x, float y) {
+  // A route start line from its words, in order, then the drawing's
+  // compensation words with their control characters blanked, and its point.
+  void Start(std::initializer_list<std::string_view> words, std::string_view compensation, float x,
+             float y) {
+    std::size_t size = compensation.size();
+    for (const std::string_view word : words) size += word.size();
     std::string line;
+    line.reserve(size);
     for (const std::string_view word : words) line += word;
+    line += compensation;
+    BlankControlCharacters(std::span<char>(line).subspan(line.size() - compensation.size()));
     lines_.push_back({std::move(line), RouteStartCode, 0, x, y, 0, 0});
   }
   void Line(float feed, float x, float y) { lines_.push_back({{}, 1, feed, x, y, 0, 0}); }
@@ -185,11 +193,9 @@ void TranslatePathRecords(JobModel& job, JobHost& host, std::vector<ProgramLine>
       case 5:
         if (current.Kind < 0) {
           if (current.Mark < 0) {
-            const std::string compensation =
-                ReplaceControlCharacters(TrimBlanks(current.Compensation));
             out.Start({"G88 ", feedWord.Of(current.FeedFD), toolWord.Of(toolSetting),
-                       spindleWord.Of(current.Spindle), compensation},
-                      current.X, current.Y);
+                       spindleWord.Of(current.Spindle)},
+                      TrimBlanks(current.Compensation), current.X, current.Y);
           }
         } else if (previous.GeomB == 0) {
           out.Line(previous.Feed, current.X, current.Y);
@@ -202,8 +208,8 @@ void TranslatePathRecords(JobModel& job, JobHost& host, std::vector<ProgramLine>
         const PathRecord& second = table[at + 1];
         if (current.Mark < 0) {
           out.Start({"G88 ", feedWord.Of(current.FeedFD), toolWord.Of(toolSetting),
-                     spindleWord.Of(second.Spindle), ReplaceControlCharacters(second.Compensation)},
-                    current.X, current.Y);
+                     spindleWord.Of(second.Spindle)},
+                    second.Compensation, current.X, current.Y);
         }
         out.Arc(second.Mark == 0, second.X, second.Y, current.GeomA - current.X,
                 current.GeomB - current.Y);
