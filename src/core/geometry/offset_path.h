@@ -65,8 +65,9 @@ class KnownAngles {
     double operator()(double x) const { return ArcSinRadians(x); }
   };
   NumberTexts<double, Compute> known_{Compute{}};
-  NumberTexts<double, ArcCosOf> arcCos_{ArcCosOf{}};
-  NumberTexts<double, ArcSinOf> arcSin_{ArcSinOf{}};
+  // A drawing's arcs and corners give a few dozen of these.
+  NumberTexts<double, ArcCosOf, 8> arcCos_{ArcCosOf{}};
+  NumberTexts<double, ArcSinOf, 8> arcSin_{ArcSinOf{}};
   std::array<std::int8_t, 2 * kMostDegrees + 1> sides_;
 };
 

@@ -112,7 +112,7 @@ struct HalfAngleSine {
     return std::sin(static_cast<double>(included) / 2 * RadPerDeg);
   }
 };
-using BulgeSines = NumberTexts<float, HalfAngleSine>;
+using BulgeSines = NumberTexts<float, HalfAngleSine, 8>;
 
 // A polyline vertex or line end after a bulged vertex: the arc from the
 // previous point to this one.
