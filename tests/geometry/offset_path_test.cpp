@@ -330,5 +330,20 @@ TEST(OffsetRoutePath, AnglesKnownFromEarlierRoutesChangeNoBit) {
   }
 }
 
+// Known values are the values themselves, bit for bit, asked for again or
+// in between others (the table holds far fewer values than asked here).
+TEST(KnownAngles, GiveTheFunctionsOwnValues) {
+  KnownAngles angles;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = -10000; i <= 10000; ++i) {
+      const double x = i / 9999.0;
+      ASSERT_EQ(angles.ArcCos(x), ArcCosRadians(x)) << x;
+      ASSERT_EQ(angles.ArcSin(x), ArcSinRadians(x)) << x;
+      ASSERT_EQ(angles.Of(7 * x).Sin, std::sin(7 * x)) << x;
+      ASSERT_EQ(angles.Of(7 * x).Cos, std::cos(7 * x)) << x;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace varnolith

@@ -215,6 +215,26 @@ TEST_F(RebuildRouteLinesTest, RouteStartsHeldAsNumbersReadAsTheirText) {
   }
 }
 
+// Route starts of one layer repeat their words: each start is read as its
+// own text whatever the starts before it held.
+TEST_F(RebuildRouteLinesTest, RouteStartsInARowReadAsTheirText) {
+  host.settings.TD[1] = "6";
+  host.settings.TD[2] = "10";
+  const CoordinateFormat format(3);
+  std::vector<ProgramLine> held{{"G71 X100 Y100"}};
+  float y = 0;
+  for (const std::string words : {"G88 T1", "G88 T1", "G88 T1 M2", "G88 T1", "G88 T2", "G88 Tc3",
+                                  "G88 Tc3", "G88 T1", "G88 T1 Y", "G88 T1 Y", "G88 T2"}) {
+    held.push_back({words, RouteStartCode, 0, 0, y});
+    held.push_back({{}, 1, 0, 20, y});
+    y += 30;
+  }
+  held.push_back({"M2"});
+  std::vector<ProgramLine> asText = held;
+  for (ProgramLine& line : asText) line = {LineText(line, format)};
+  EXPECT_EQ(RebuildProgram(held), RebuildProgram(asText));
+}
+
 TEST_F(RebuildRouteLinesTest, UnusablePrecisionGivesNoProgram) {
   host.settings.PrcM = "two";
   EXPECT_FALSE(RebuildRouteLines({{"G88 T1 X0 Y0"}, {"M2"}}, false, host.settings, host));

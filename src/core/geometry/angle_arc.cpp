@@ -19,12 +19,6 @@ double ChordBearing(PointXY p, PointXY q, double length) {
   return (q.X - p.X) / length >= 0 ? c : 2 * Pi - c;
 }
 
-// Angle of p about the centre, counter-clockwise from +X.
-float AngleAbout(PointXY p, PointXY centre, double absRadius) {
-  const double a = ArcCosRadians((p.X - centre.X) / absRadius);
-  return static_cast<float>(p.Y >= centre.Y ? a : 2 * Pi - a);
-}
-
 PointXY CentreFromChord(PointXY p, PointXY q, double h, double offsetAngle) {
   return {(p.X + q.X) / 2 + h * std::sin(offsetAngle), (p.Y + q.Y) / 2 + h * std::cos(offsetAngle)};
 }
@@ -112,12 +106,6 @@ ArcGeometry ArcCentreAndAngles(PointXY start, PointXY end, double radius, int di
   const double divisor = d != 0 ? d : PointDistance(start, end);
   const double offsetAngle = Sign(radius) * direction * Pi / 2 + ChordBearing(start, end, divisor);
   return ArcAngles(start, end, CentreFromChord(start, end, h, offsetAngle), radius);
-}
-
-ArcGeometry ArcAngles(PointXY start, PointXY end, PointXY centre, double radius) {
-  if (radius == 0) return {0, 0, centre};
-  const double absRadius = std::fabs(radius);
-  return {AngleAbout(start, centre, absRadius), AngleAbout(end, centre, absRadius), centre};
 }
 
 }  // namespace varnolith

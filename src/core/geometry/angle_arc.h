@@ -77,7 +77,21 @@ PointXY ArcCentre(PointXY start, PointXY end, float radius, bool clockwise, JobH
 ArcGeometry ArcCentreAndAngles(PointXY start, PointXY end, double radius, int direction,
                                JobHost& host);
 // Angles of both end points about a given centre, measured with |radius|;
-// a radius of 0 gives angles of 0.
-ArcGeometry ArcAngles(PointXY start, PointXY end, PointXY centre, double radius);
+// a radius of 0 gives angles of 0. `arcCos` gives ArcCosRadians' values (a
+// table of those met, where many arcs are measured).
+template <typename ArcCos>
+ArcGeometry ArcAngles(PointXY start, PointXY end, PointXY centre, double radius, ArcCos&& arcCos) {
+  if (radius == 0) return {0, 0, centre};
+  const double absRadius = std::fabs(radius);
+  // Counter-clockwise from +X.
+  auto angleAbout = [&](PointXY p) {
+    const double a = arcCos((p.X - centre.X) / absRadius);
+    return static_cast<float>(p.Y >= centre.Y ? a : 2 * Pi - a);
+  };
+  return {angleAbout(start), angleAbout(end), centre};
+}
+inline ArcGeometry ArcAngles(PointXY start, PointXY end, PointXY centre, double radius) {
+  return ArcAngles(start, end, centre, radius, ArcCosRadians);
+}
 
 }  // namespace varnolith

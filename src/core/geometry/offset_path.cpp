@@ -28,19 +28,20 @@ struct Move {
 // With the exact length: a length rounded to three decimals would tilt a
 // short move that runs nearly along an axis by degrees (0.9996 read as 1.000
 // turns a vertical move by 1.6 degrees).
-double StraightDirection(PointXY a, PointXY b) {
+double StraightDirection(PointXY a, PointXY b, KnownAngles& angles) {
   const double d = PointDistance(a, b);
-  const double c = ArcCosRadians((b.Y - a.Y) / d);
+  const double c = angles.ArcCos((b.Y - a.Y) / d);
   return (b.X - a.X) / d < 0 ? c : 2 * Pi - c;
 }
 
-Move DescribeMove(const SegmentRecord& segment, PointXY a, double o, JobHost& host) {
+Move DescribeMove(const SegmentRecord& segment, PointXY a, double o, JobHost& host,
+                  KnownAngles& angles) {
   Move m;
   m.code = segment.Code == 2 || segment.Code == 3 ? segment.Code : 1;
   m.a = a;
   m.b = {segment.X, segment.Y};
   if (m.code == 1) {
-    m.startDirection = m.endDirection = StraightDirection(m.a, m.b);
+    m.startDirection = m.endDirection = StraightDirection(m.a, m.b, angles);
     return m;
   }
   m.k = m.code == 2 ? 1 : -1;
@@ -52,7 +53,8 @@ Move DescribeMove(const SegmentRecord& segment, PointXY a, double o, JobHost& ho
   // A given centre keeps the arc's own angles: they are measured with the
   // radius the arc has about that centre.
   const ArcGeometry arc =
-      centreGiven ? ArcAngles(m.a, m.b, {segment.CentreX, segment.CentreY}, segment.Radius)
+      centreGiven ? ArcAngles(m.a, m.b, {segment.CentreX, segment.CentreY}, segment.Radius,
+                              [&angles](double x) { return angles.ArcCos(x); })
                   : ArcCentreAndAngles(m.a, m.b, radius, m.k, host);
   m.centre = arc.Centre;
   const double turn = m.code == 2 ? Pi : 0;
@@ -106,7 +108,8 @@ class RouteOffsetter {
   // Around the route's corner point from p to q; its end is taken from the
   // single-precision end angle.
   void CornerArc(PointXY p, PointXY q, PointXY corner) {
-    const float endAngle = ArcAngles(p, q, corner, o_).EndAngle;
+    const float endAngle =
+        ArcAngles(p, q, corner, o_, [this](double x) { return angles_.ArcCos(x); }).EndAngle;
     path_.push_back({static_cast<std::int16_t>(o_ > 0 ? 3 : 2),
                      corner.X + absO_ * std::cos(endAngle), corner.Y + absO_ * std::sin(endAngle),
                      corner.X, corner.Y});
@@ -141,7 +144,7 @@ class RouteOffsetter {
     const PointXY pc{p.X - arc.centre.X, p.Y - arc.centre.Y};
     const double along = pc.X * u.X + pc.Y * u.Y;
     const double h = std::sqrt(std::max(0.0, pc.X * pc.X + pc.Y * pc.Y - along * along));
-    const double beta = ArcCosRadians(h / arc.offsetRadius);
+    const double beta = angles_.ArcCos(h / arc.offsetRadius);
     const double s = Sign(-pc.X * tq.Cos - pc.Y * tq.Sin);
     const double phi = s * (arc.k * sigma_ * beta - Pi / 2) - q;
     return Bearing(arc.centre, arc.offsetRadius, phi);
@@ -157,7 +160,7 @@ class RouteOffsetter {
     const double g = std::sqrt(std::max(0.0, qc.X * qc.X + qc.Y * qc.Y - along * along));
     const double s = Sign(-qc.X * complement.Sin - qc.Y * complement.Cos);
     if (g >= arc.offsetRadius) return Bearing(arc.centre, g, -r - s * Pi / 2);
-    const double beta = ArcCosRadians(g / arc.offsetRadius);
+    const double beta = angles_.ArcCos(g / arc.offsetRadius);
     return Bearing(arc.centre, arc.offsetRadius, -r - s * (arc.k * sigma_ * beta + Pi / 2));
   }
 
@@ -167,13 +170,14 @@ class RouteOffsetter {
     const double r1 = first.offsetRadius, r2 = second.offsetRadius;
     const PointXY c1 = first.centre, c2 = second.centre;
     // Centres that coincide to three decimals: one circle, nothing to meet.
-    if (RoundedDistance(c1, c2) == 0) return q;
+    // A distance of 0.001 or more cannot round to 0.
     const double d = PointDistance(c1, c2);
-    const double c = ArcCosRadians((c2.Y - c1.Y) / d);
+    if (d < 0.001 && RoundedDecimals(d, 3) == 0) return q;
+    const double c = angles_.ArcCos((c2.Y - c1.Y) / d);
     double q0 = c2.X > c1.X ? c : 2 * Pi - c;
     const double foot = (r1 * r1 + d * d - r2 * r2) / (2 * d);
     const double h = std::sqrt(std::max(0.0, r1 * r1 - foot * foot));
-    const double e1 = ArcSinRadians(h / r1), e2 = ArcSinRadians(h / r2);
+    const double e1 = angles_.ArcSin(h / r1), e2 = angles_.ArcSin(h / r2);
     const double cos1 = angles_.Of(e1).Cos, cos2 = angles_.Of(e2).Cos;
     if (r1 * cos1 + r2 * cos2 - d > 1e-5 && r2 * cos2 > r1 * cos1) q0 += Pi;
     const KnownAngles::SineCosine across = angles_.Of(q0 + Pi / 2);
@@ -212,7 +216,6 @@ int KnownAngles::TurnSide(double wholeDegrees) {
 bool CornerTest(double o, double q, double r, int previousCode, int currentCode,
                 KnownAngles& angles) {
   const int m = Larger(previousCode, currentCode);
-  const double c1 = angles.Of(q - r).Cos;
   const double b = Sign(o * (m - 2.5));
   const double turn = q - r;
   if (std::fabs(q) >= 2 * Pi) q -= Sign(q) * 2 * Pi;
@@ -221,6 +224,8 @@ bool CornerTest(double o, double q, double r, int previousCode, int currentCode,
   // Its sine is rounded to three decimals and signed by the offset side; the
   // rounding is the same either side of zero, so only its sign matters.
   const double c = Sign(o) * angles.TurnSide(RoundHalfEven((q - r) / RadPerDeg));
+  if (!(b < 0) && !(c < 0)) return false;  // neither test can hold: no cosine needed
+  const double c1 = angles.Of(turn).Cos;
   const double c2 = q - r == turn ? c1 : angles.Of(q - r).Cos;
   return (c1 < -0.99 && b < 0) || (c < 0 && c2 >= -0.99);
 }
@@ -239,7 +244,7 @@ void OffsetRoutePath(std::span<const SegmentRecord> segments, JobHost& host,
   for (const SegmentRecord& segment : segments.subspan(1)) {
     const PointXY to{segment.X, segment.Y};
     if (segment.Code != 2 && segment.Code != 3 && to == from) continue;
-    moves.push_back(DescribeMove(segment, from, o, host));
+    moves.push_back(DescribeMove(segment, from, o, host, angles));
     from = to;
   }
   if (moves.empty()) return;

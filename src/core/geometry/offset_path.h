@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "core/geometry/angle_arc.h"
 #include "core/job/job_host.h"
 #include "core/output/number_texts.h"
 
@@ -35,9 +36,9 @@ struct RouteLine {        // one line of the tool path
   double CentreY = 0;
 };
 
-// The sines and cosines of the angles met so far, each worked out once: the
-// routes of a drawing run and turn through a few directions over and over.
-// Shared by the routes of one program.
+// The sines and cosines of the angles met so far, and the arc cosines and
+// arc sines, each worked out once: the routes of a drawing run and turn
+// through a few directions over and over. Shared by the routes of one program.
 class KnownAngles {
  public:
   KnownAngles() { sides_.fill(kUnknown); }
@@ -45,6 +46,9 @@ class KnownAngles {
     double Sin = 0, Cos = 0;
   };
   SineCosine Of(double angle) { return known_.Of(angle); }
+  // ArcCosRadians(x) and ArcSinRadians(x).
+  double ArcCos(double x) { return arcCos_.Of(x); }
+  double ArcSin(double x) { return arcSin_.Of(x); }
   // The sign of the turn's sine rounded to three decimals: -1, 0 or +1.
   int TurnSide(double wholeDegrees);
 
@@ -54,7 +58,16 @@ class KnownAngles {
   };
   static constexpr int kMostDegrees = 720;  // turns between directions of at most two rounds
   static constexpr std::int8_t kUnknown = 2;
+  struct ArcCosOf {
+    double operator()(double x) const { return ArcCosRadians(x); }
+  };
+  struct ArcSinOf {
+    double operator()(double x) const { return ArcSinRadians(x); }
+  };
   NumberTexts<double, Compute> known_{Compute{}};
+  // A drawing's arcs and corners give a few dozen of these.
+  NumberTexts<double, ArcCosOf, 8> arcCos_{ArcCosOf{}};
+  NumberTexts<double, ArcSinOf, 8> arcSin_{ArcSinOf{}};
   std::array<std::int8_t, 2 * kMostDegrees + 1> sides_;
 };
 

@@ -54,12 +54,43 @@ RouteTool ReadRouteTool(std::string_view line) {
 }
 
 // The signed offset of a route: half the tool diameter, tool on the left.
-double ToolOffset(int tool, const Settings& settings, bool drawingInInches) {
-  if (tool < 1 || tool > 8) return 0;
-  const double diameter = ParseDrawingNumber(settings.TD[static_cast<std::size_t>(tool)]);
-  if (!std::isfinite(diameter)) return 0;
-  const double unit = drawingInInches ? 25.4 : 1.0;
-  return -(diameter / 2) / unit;
+// Read once per program for tools 1 to 8; other tools have none.
+class ToolOffsets {
+ public:
+  ToolOffsets(const Settings& settings, bool drawingInInches) {
+    const double unit = drawingInInches ? 25.4 : 1.0;
+    for (std::size_t tool = 1; tool < offsets_.size(); ++tool) {
+      const double diameter = ParseDrawingNumber(settings.TD[tool]);
+      offsets_[tool] = std::isfinite(diameter) ? -(diameter / 2) / unit : 0;
+    }
+  }
+  double Of(int tool) const {
+    return tool >= 1 && tool <= 8 ? offsets_[static_cast<std::size_t>(tool)] : 0;
+  }
+
+ private:
+  std::array<double, 9> offsets_{};  // slot 0 unused
+};
+
+// What a route start line held as its words gives: whether it starts a
+// route, and with which tool. Lines of one layer repeat their words, so the
+// last words read are kept with what they gave.
+struct StartWords {
+  std::string words;
+  bool startsRoute = false;
+  RouteTool tool;
+};
+
+// Its words read as the whole line would be read where they hold no X or
+// Y: the point's words come last.
+StartWords ReadStartWords(std::string_view words) {
+  StartWords read;
+  read.words = words;
+  read.startsRoute = words.find_first_of("XY") == std::string_view::npos &&
+                     !IsHeaderOrComment(words) && RoundHalfEven(ReadWordNumber(words, 'M')) != 2 &&
+                     RoundHalfEven(ReadWordNumber(words, 'G')) == 88;
+  if (read.startsRoute) read.tool = ReadRouteTool(words);
+  return read;
 }
 
 // Writes route lines with the fixed number pattern straight into the
@@ -162,6 +193,7 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
   // A route line is some 30 characters with its line end.
   programLines.Reserve(program.size(), program.size() * 32);
   RouteLineWriter writer(format->Decimals(), programLines);
+  const ToolOffsets offsets(settings, drawingInInches);
   // A move's number as the route reads it back from the move's text.
   struct ReadBack {
     const CoordinateFormat& format;
@@ -185,25 +217,22 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
     for (const RouteLine& line : path) writer.Write(line, tool.text);
   };
 
-  auto startRoute = [&](std::string_view line, PointXY start) {
+  auto startRoute = [&](const RouteTool& routeTool, PointXY start) {
     finishRoute();
-    tool = ReadRouteTool(line);
+    tool = routeTool;
     current = start;
-    segments.assign(
-        1, {88, ToolOffset(tool.number, settings, drawingInInches), current.X, current.Y, 0, 0, 0});
+    segments.assign(1, {88, offsets.Of(tool.number), current.X, current.Y, 0, 0, 0});
     gathering = true;
   };
 
+  StartWords lastStart;
   for (ProgramLine& programLine : program) {
     if (programLine.MoveCode == RouteStartCode) {
-      // Its words read as the whole line would be read where they hold no X
-      // or Y: the point's words come last. Its point is read as its text
-      // would give it.
       std::string& words = programLine.Text;
-      if (words.find_first_of("XY") == std::string::npos && !IsHeaderOrComment(words) &&
-          RoundHalfEven(ReadWordNumber(words, 'M')) != 2 &&
-          RoundHalfEven(ReadWordNumber(words, 'G')) == 88) {
-        startRoute(words, {numbers.Of(programLine.X), numbers.Of(programLine.Y)});
+      if (words != lastStart.words) lastStart = ReadStartWords(words);
+      if (lastStart.startsRoute) {
+        // Its point is read as its text would give it.
+        startRoute(lastStart.tool, {numbers.Of(programLine.X), numbers.Of(programLine.Y)});
         std::string().swap(words);
         continue;
       }
@@ -241,7 +270,7 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
     }
     const double g = RoundHalfEven(ReadWordNumber(line, 'G'));
     if (g == 88) {
-      startRoute(line, {ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')});
+      startRoute(ReadRouteTool(line), {ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')});
     } else if (gathering && g == 1) {
       const PointXY to{ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')};
       if (to != current) {

@@ -182,7 +182,9 @@ std::optional<std::uint64_t> RoundedWhole(Float value, int decimals) {
   constexpr double textError = std::is_same_v<Float, float> ? 1e-6 : 1e-14;
   if (decimals < 0 || decimals > 15) return std::nullopt;
   const double scaled = std::fabs(static_cast<double>(value)) * kExactPowersOfTen[decimals];
-  const double whole = std::floor(scaled);
+  // Below 10^15 the whole part is the whole number cut off: cheaper than floor.
+  const double whole =
+      scaled < 1e15 ? static_cast<double>(static_cast<std::int64_t>(scaled)) : std::floor(scaled);
   if (scaled < 1e15 && std::fabs(scaled - whole - 0.5) > scaled * textError) {
     return static_cast<std::uint64_t>(scaled - whole > 0.5 ? whole + 1 : whole);
   }

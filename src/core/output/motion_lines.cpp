@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "core/geometry/angle_arc.h"
 #include "core/job/number_text.h"
 #include "core/job/text_utils.h"
+#include "core/output/number_texts.h"
 
 namespace varnolith {
 namespace {
@@ -78,10 +80,17 @@ class MotionWriter {
  public:
   explicit MotionWriter(std::vector<ProgramLine>& lines) : lines_(lines) {}
 
-  // A route start line from its words, in order, and its point.
-  void Start(std::initializer_list<std::string_view> words, float x, float y) {
+  // A route start line from its words, in order, then the drawing's
+  // compensation words with their control characters blanked, and its point.
+  void Start(std::initializer_list<std::string_view> words, std::string_view compensation, float x,
+             float y) {
+    std::size_t size = compensation.size();
+    for (const std::string_view word : words) size += word.size();
     std::string line;
+    line.reserve(size);
     for (const std::string_view word : words) line += word;
+    line += compensation;
+    BlankControlCharacters(std::span<char>(line).subspan(line.size() - compensation.size()));
     lines_.push_back({std::move(line), RouteStartCode, 0, x, y, 0, 0});
   }
   void Line(float feed, float x, float y) { lines_.push_back({{}, 1, feed, x, y, 0, 0}); }
@@ -93,18 +102,26 @@ class MotionWriter {
   std::vector<ProgramLine>& lines_;
 };
 
+// The sine of half the included angle of a bulge, the angle taken in
+// degrees at single precision as on the path-table side. A drawing's bulges
+// repeat (every rounded corner of one radius), so each is worked out once.
+struct HalfAngleSine {
+  double operator()(float bulge) const {
+    const auto included =
+        static_cast<float>(4 * std::atan(std::fabs(static_cast<double>(bulge))) / RadPerDeg);
+    return std::sin(static_cast<double>(included) / 2 * RadPerDeg);
+  }
+};
+using BulgeSines = NumberTexts<float, HalfAngleSine, 8>;
+
 // A polyline vertex or line end after a bulged vertex: the arc from the
 // previous point to this one.
 void WriteBulgeArc(const PathRecord& previous, const PathRecord& current, JobHost& host,
-                   MotionWriter& out) {
+                   BulgeSines& sines, MotionWriter& out) {
   const float bulge = previous.GeomB;
   const PointXY p = PointOf(previous);
   const PointXY q = PointOf(current);
-  // Included angle in degrees, single precision, as on the path-table side.
-  const auto included =
-      static_cast<float>(4 * std::atan(std::fabs(static_cast<double>(bulge))) / RadPerDeg);
-  const auto radius = static_cast<float>((PointDistance(p, q) / 2) /
-                                         std::sin(static_cast<double>(included) / 2 * RadPerDeg));
+  const auto radius = static_cast<float>((PointDistance(p, q) / 2) / sines.Of(bulge));
   if (!(radius > 0)) return;  // the points coincide: no arc
   if (std::isinf(radius)) {
     // A bulge too small to bend the segment in single precision.
@@ -156,6 +173,7 @@ void TranslatePathRecords(JobModel& job, JobHost& host, std::vector<ProgramLine>
   RepeatedWord<ToolSetting, ToolWord> toolWord;
   RepeatedWord<float, FeedWord> feedWord;
   RepeatedWord<std::int32_t, SpindleWord> spindleWord;
+  BulgeSines bulgeSines{HalfAngleSine{}};
 
   for (int i = 1; i <= count; ++i) {
     const auto at = static_cast<std::size_t>(i);
@@ -175,16 +193,14 @@ void TranslatePathRecords(JobModel& job, JobHost& host, std::vector<ProgramLine>
       case 5:
         if (current.Kind < 0) {
           if (current.Mark < 0) {
-            const std::string compensation =
-                ReplaceControlCharacters(TrimBlanks(current.Compensation));
             out.Start({"G88 ", feedWord.Of(current.FeedFD), toolWord.Of(toolSetting),
-                       spindleWord.Of(current.Spindle), compensation},
-                      current.X, current.Y);
+                       spindleWord.Of(current.Spindle)},
+                      TrimBlanks(current.Compensation), current.X, current.Y);
           }
         } else if (previous.GeomB == 0) {
           out.Line(previous.Feed, current.X, current.Y);
         } else {
-          WriteBulgeArc(previous, current, host, out);
+          WriteBulgeArc(previous, current, host, bulgeSines, out);
         }
         break;
       case 3: {
@@ -192,8 +208,8 @@ void TranslatePathRecords(JobModel& job, JobHost& host, std::vector<ProgramLine>
         const PathRecord& second = table[at + 1];
         if (current.Mark < 0) {
           out.Start({"G88 ", feedWord.Of(current.FeedFD), toolWord.Of(toolSetting),
-                     spindleWord.Of(second.Spindle), ReplaceControlCharacters(second.Compensation)},
-                    current.X, current.Y);
+                     spindleWord.Of(second.Spindle)},
+                    second.Compensation, current.X, current.Y);
         }
         out.Arc(second.Mark == 0, second.X, second.Y, current.GeomA - current.X,
                 current.GeomB - current.Y);

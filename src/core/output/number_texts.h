@@ -13,8 +13,10 @@
 namespace varnolith {
 
 // `format` turns a Number into its text, or anything else worked out from
-// the number alone, so a value's bits name the result.
-template <typename Number, typename Format>
+// the number alone, so a value's bits name the result. The table holds
+// 2^SlotBits results: fewer where few values are met, so that it costs fewer
+// fresh pages.
+template <typename Number, typename Format, int SlotBits = 12>
 class NumberTexts {
   static_assert(std::is_floating_point_v<Number>);
 
@@ -37,8 +39,7 @@ class NumberTexts {
 
  private:
   using Bits = std::conditional_t<sizeof(Number) == 4, std::uint32_t, std::uint64_t>;
-  static constexpr int kSlotBits = 12;
-  static constexpr int kShift = 8 * sizeof(Bits) - kSlotBits;
+  static constexpr int kShift = 8 * sizeof(Bits) - SlotBits;
   static constexpr Bits kSpread = static_cast<Bits>(0x9E3779B97F4A7C15ull);
   struct Slot {
     Bits bits = 0;
@@ -47,7 +48,7 @@ class NumberTexts {
   };
 
   Format format_;
-  std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << kSlotBits);
+  std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << SlotBits);
 };
 
 }  // namespace varnolith

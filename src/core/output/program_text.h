@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -12,9 +12,15 @@ namespace varnolith {
 
 class ProgramText {
  public:
+  ProgramText() = default;
+  ProgramText(const ProgramText& other) { *this = other; }
+  ProgramText& operator=(const ProgramText& other);
+  ProgramText(ProgramText&&) noexcept = default;
+  ProgramText& operator=(ProgramText&&) noexcept = default;
+
   void Reserve(std::size_t lines, std::size_t characters) {
     starts_.reserve(lines);
-    text_.reserve(characters);
+    if (characters > capacity_) Grow(size_, characters);
   }
   // Adds a line; a CR or LF inside it becomes a blank like any control
   // character, so it never splits the line.
@@ -24,17 +30,17 @@ class ProgramText {
   // with no control characters to blank: StartLine gives room for that many
   // characters, Room for that many more from `at` in the line (the text may
   // move), and EndLine ends the line before `end`.
-  char* StartLine(std::size_t characters) { return Room(text_.data() + size_, characters); }
+  char* StartLine(std::size_t characters) { return Room(text_.get() + size_, characters); }
   char* Room(char* at, std::size_t characters) {
-    const auto used = static_cast<std::size_t>(at - text_.data());
-    if (used + characters + 2 > text_.size()) Grow(used + characters + 2);  // with CR LF
-    return text_.data() + used;
+    const auto used = static_cast<std::size_t>(at - text_.get());
+    if (used + characters + 2 > capacity_) Grow(used, used + characters + 2);  // with CR LF
+    return text_.get() + used;
   }
   void EndLine(char* end) {
     starts_.push_back(size_);
     end[0] = '\r';
     end[1] = '\n';
-    size_ = static_cast<std::size_t>(end + 2 - text_.data());
+    size_ = static_cast<std::size_t>(end + 2 - text_.get());
   }
 
   std::size_t size() const { return starts_.size(); }
@@ -46,13 +52,17 @@ class ProgramText {
   std::string_view Written(std::size_t first, std::size_t last) const {
     return Written().substr(starts_[first], End(last) - starts_[first]);
   }
-  std::string_view Written() const { return std::string_view(text_).substr(0, size_); }
+  std::string_view Written() const { return std::string_view(text_.get(), size_); }
 
  private:
-  void Grow(std::size_t characters);
+  // Room for at least that many characters, the first `kept` of them kept.
+  void Grow(std::size_t kept, std::size_t characters);
   std::size_t End(std::size_t i) const { return i + 1 < starts_.size() ? starts_[i + 1] : size_; }
 
-  std::string text_;  // sized ahead of the lines: the program is its first size_ characters
+  // Not cleared when made: every character up to size_ is written before
+  // it is read, and fresh pages cost more than their writing here.
+  std::unique_ptr<char[]> text_;
+  std::size_t capacity_ = 0;
   std::size_t size_ = 0;
   std::vector<std::size_t> starts_;
 };
