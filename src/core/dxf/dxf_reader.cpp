@@ -13,7 +13,6 @@
 #include "core/dxf/dxf_line_source.h"
 #include "core/job/number_text.h"
 #include "core/job/text_utils.h"
-#include "core/platform/large_pages.h"
 
 namespace varnolith {
 namespace {
@@ -343,7 +342,6 @@ void EntitiesReader::Run() {
   constexpr std::uint64_t kMostRecordsReserved = std::uint64_t{1} << 22;
   drawing_.EntityTable.reserve(
       std::min(source_.FileSize() / kBytesPerRecord, kMostRecordsReserved));
-  AdviseLargePages(drawing_.EntityTable);
   std::string_view line;
   for (;;) {
     job_.host.LetEventsRun();

@@ -12,7 +12,6 @@
 #include "core/interpret/layer_classes.h"
 #include "core/interpret/layer_codes.h"
 #include "core/interpret/path_table.h"
-#include "core/platform/large_pages.h"
 
 namespace varnolith {
 namespace {
@@ -295,7 +294,6 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
   // grows. Untouched room costs no memory.
   if (model.PathCount == 0) {
     model.PathTable.reserve(3 * static_cast<std::size_t>(drawing.UpperBound()) + 2);
-    AdviseLargePages(model.PathTable);
   }
   CurrentEntity e;
   int n = 1;

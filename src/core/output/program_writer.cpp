@@ -14,7 +14,6 @@
 #include "core/output/coordinate_format.h"
 #include "core/output/motion_lines.h"
 #include "core/platform/file_lookup.h"
-#include "core/platform/large_pages.h"
 
 namespace fs = std::filesystem;
 
@@ -267,7 +266,6 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     // A path record gives at most one line.
     program.reserve(program.size() + static_cast<std::size_t>(model.PathCount) +
                     model.GCode3Lines.size() + 1);
-    AdviseLargePages(program);
     TranslatePathRecords(model, job.host, program);
     appendTexts(model.GCode3Lines);
     program.push_back({"M2"});
