@@ -334,10 +334,7 @@ void EntitiesReader::Run() {
   // Room for as many records as a file of this size can hold, so that a
   // large table is never copied while it grows: an LWPOLYLINE vertex of
   // some 20 bytes becomes a record of its own. Untouched room costs no
-  // memory. Drawings as drawn hold some 40 to 75 bytes a record, but room
-  // cut to that leaves a drawing of tens of thousands of records below the
-  // size that takes large pages, which costs more in page faults than the
-  // room saves.
+  // memory.
   constexpr std::uint64_t kBytesPerRecord = 16;
   constexpr std::uint64_t kMostRecordsReserved = std::uint64_t{1} << 22;
   drawing_.EntityTable.reserve(

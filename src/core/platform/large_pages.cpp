@@ -1,7 +1,7 @@
 // Large tables on 2 MB pages where the system allows it: filling a table of
 // a million records page by page costs a fault every 4 kB, which on a
 // virtual machine outweighs the work done in the table. Every allocation of
-// a few large pages or more starts and ends on a large-page boundary and
+// a large page or more starts and ends on a large-page boundary and
 // carries the hint, so a table gets large pages from its first record on,
 // whichever stage makes it.
 //
@@ -32,7 +32,7 @@
 namespace {
 
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
-constexpr std::size_t kSmallestLarge = 4 * kLargePage;
+constexpr std::size_t kSmallestLarge = kLargePage;
 
 void* LargeAllocation(std::size_t bytes) {
   const std::size_t whole = (bytes + kLargePage - 1) & ~(kLargePage - 1);
