@@ -455,16 +455,38 @@ void DropTrailingEmptySlot(JobModel& model) {
 // every other segment's first record Mark 0. Step 6, in the same pass: every
 // record with Mark -8 starts a route that runs to the record before the next
 // one; `starts` gets the places in the order where routes start.
+//
+// Every record of a route takes the tool, D value, compensation and spindle
+// speed of the route's first record. Ordering the routes later leaves their
+// records together, the first in front, so the values are given here, while
+// the records are visited much as they lie in the table. `markers` gets the
+// records of Kind -4 or 4, which take their sequences once the routes are
+// ordered.
 std::vector<int> ChainOrder(JobModel& model, const std::vector<Segment>& segments,
-                            const std::vector<ChainLink>& chain, std::vector<int>& starts) {
+                            const std::vector<ChainLink>& chain, std::vector<int>& starts,
+                            std::vector<int>& markers) {
+  std::vector<PathRecord>& table = model.PathTable;
   std::vector<int> order;
   order.reserve(static_cast<std::size_t>(model.PathCount));
   starts.clear();
+  markers.clear();
+  int head = 0;
   for (const ChainLink& link : chain) {
     const Segment& segment = segments[static_cast<std::size_t>(link.segment)];
-    model.PathTable[segment.first].Mark = link.head ? kRouteStart : 0;
+    table[segment.first].Mark = link.head ? kRouteStart : 0;
     for (int n = segment.first; n <= std::min(segment.last, model.PathCount); ++n) {
-      if (model.PathTable[n].Mark == kRouteStart) starts.push_back(static_cast<int>(order.size()));
+      PathRecord& record = table[n];
+      if (std::abs(record.Kind) == kMarker) markers.push_back(n);
+      if (record.Mark == kRouteStart) {
+        starts.push_back(static_cast<int>(order.size()));
+        head = n;
+      } else {
+        const PathRecord& first = table[head];
+        record.ToolNumber = first.ToolNumber;
+        record.DValue = first.DValue;
+        record.Compensation = first.Compensation;
+        record.Spindle = first.Spindle;
+      }
       order.push_back(n);
     }
   }
@@ -751,34 +773,26 @@ std::vector<int> RoutesInOrder(const std::vector<int>& order, std::vector<int>& 
   return reordered;
 }
 
-// Step 9: a marker takes the sequence of the route it starts, and every
-// record of a route takes the tool, D value, compensation and spindle speed
-// of the route's first record; then the routes are ordered by ascending
-// sequence, equal sequences (0 included) keeping their order. Each record is
-// visited once: ordering the routes leaves their records together, each
-// route's first record in front, so the values may be given beforehand.
+// Step 9: a marker takes the sequence of the route it starts (the record
+// two places on); then the routes are ordered by ascending sequence, equal
+// sequences (0 included) keeping their order. The routes' records already
+// carry their first record's tool values (step 5).
 //
 // A polyline after a start marker needs no turning round here: chaining has
 // already turned round every polyline it linked by its end point, so such a
 // polyline starts where the marker ends.
 std::vector<int> OrderBySequence(JobModel& model, const std::vector<int>& order,
-                                 std::vector<int> starts) {
+                                 std::vector<int> starts, const std::vector<int>& markers) {
   std::vector<PathRecord>& table = model.PathTable;
-  int head = 0;
-  for (std::size_t place = 0; place < order.size(); ++place) {
-    PathRecord& record = table[order[place]];
-    if (place + 2 < order.size() && std::abs(record.Kind) == kMarker) {
-      record.Sequence = table[order[place + 2]].Sequence;
+  if (!markers.empty()) {
+    std::vector<char> isMarker(table.size(), 0);
+    for (int n : markers) isMarker[static_cast<std::size_t>(n)] = 1;
+    // In order of place, so that each marker reads the sequence two places
+    // on before a marker there has taken a new one.
+    for (std::size_t place = 0; place + 2 < order.size(); ++place) {
+      if (!isMarker[static_cast<std::size_t>(order[place])]) continue;
+      table[order[place]].Sequence = table[order[place + 2]].Sequence;
     }
-    if (record.Mark == kRouteStart) {
-      head = order[place];
-      continue;
-    }
-    const PathRecord& first = table[head];
-    record.ToolNumber = first.ToolNumber;
-    record.DValue = first.DValue;
-    record.Compensation = first.Compensation;
-    record.Spindle = first.Spindle;
   }
 
   // A counting sort on the sequence numbers, over the range they span,
@@ -851,14 +865,15 @@ bool ChainAndOrderRoutes(JobContext& job, JobModel& model) {
   DropTrailingEmptySlot(model);
   if (!goOn()) return false;
   std::vector<int> starts;
-  std::vector<int> order = ChainOrder(model, segments, chain, starts);
+  std::vector<int> markers;
+  std::vector<int> order = ChainOrder(model, segments, chain, starts, markers);
   // Steps 5 and 6 in one: the meter still moves once for each.
   if (!goOn() || !goOn()) return false;
   const std::vector<int> routes = NearestRouteOrder(model, order, starts);
   if (!goOn()) return false;
   order = RoutesInOrder(order, starts, routes);
   if (!goOn()) return false;
-  ApplyOrder(model, OrderBySequence(model, order, std::move(starts)));
+  ApplyOrder(model, OrderBySequence(model, order, std::move(starts), markers));
   return goOn();
 }
 
