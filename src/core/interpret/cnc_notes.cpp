@@ -454,10 +454,6 @@ void ReadNamedLayerTexts(JobContext& job, const DrawingEntities& drawing, JobMod
   std::string nameMessage;
   for (int number = 1; !model.CodeOff && number <= drawing.UpperBound(); ++number) {
     const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(number)];
-    // Only a type whose first letter is T or E can read TEXT or EOF, so
-    // most types need not be compacted.
-    const char lead = record.EntityType.chars[0];
-    if (lead != 'T' && lead != 'E' && lead != ' ' && lead != '\0') continue;
     const EntityType type = CompactType(record);
     if (type == "EOF") break;
     if (type != "TEXT") continue;

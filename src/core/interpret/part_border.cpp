@@ -59,13 +59,6 @@ bool ScanBorderAndOperations(JobContext& job, DrawingEntities& drawing, JobModel
         model.OperationList.emplace_back(layer);
       }
     }
-    // Only types whose first letter is E, L, P or S are looked at, so the
-    // others need not be compacted.
-    if (const char lead = record.EntityType.chars[0];
-        lead != 'E' && lead != 'L' && lead != 'P' && lead != 'S' && lead != ' ' && lead != '\0') {
-      ++n;
-      continue;
-    }
     const EntityType type = CompactType(record);
     if (type == "EOF") break;
     if (type == "LINE") {
