@@ -38,7 +38,9 @@ TEST(LargePages, SizeBeyondRoundingIsRefused) {
   GTEST_SKIP() << "the sanitizer's own allocation is in place";
 #else
   // Rounded up to whole large pages it would wrap round to a tiny block.
-  EXPECT_THROW((void)::operator new(std::numeric_limits<std::size_t>::max() - 16), std::bad_alloc);
+  // Held where the optimizer cannot see it, which would refuse the call itself.
+  volatile std::size_t bytes = std::numeric_limits<std::size_t>::max() - 16;
+  EXPECT_THROW((void)::operator new(bytes), std::bad_alloc);
 #endif
 }
 
