@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
+#include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -42,6 +46,54 @@ TEST(LargePages, SizeBeyondRoundingIsRefused) {
   volatile std::size_t bytes = std::numeric_limits<std::size_t>::max() - 16;
   EXPECT_THROW((void)::operator new(bytes), std::bad_alloc);
 #endif
+}
+
+TEST(LargePages, FreedMiddleBlockServesTheNextOfItsSize) {
+#if defined(SANITIZER_ALLOCATION)
+  GTEST_SKIP() << "the sanitizer's own allocation is in place";
+#else
+  void* first = ::operator new(100'000);
+  ::operator delete(first);
+  void* again = ::operator new(120'000);  // the same power-of-two size
+  EXPECT_EQ(again, first);
+  // Freed without its size, as an array is.
+  ::operator delete(again);
+  auto text = std::make_unique<char[]>(70'000);
+  EXPECT_EQ(static_cast<void*>(text.get()), first);
+#endif
+}
+
+// Blocks of every kind, from two threads at once: none is handed out twice
+// while in use, and what is written in one stays there.
+TEST(LargePages, BlocksInUseNeverOverlap) {
+  constexpr std::size_t kRounds = 4000;
+  auto work = [](unsigned seed, bool& sound) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> size(1, std::size_t{3} << 20);
+    std::vector<std::pair<unsigned char*, std::size_t>> held;
+    for (std::size_t round = 0; round < kRounds; ++round) {
+      if (held.size() < 8 && random() % 2 == 0) {
+        const std::size_t bytes = size(random) >> (random() % 12);
+        auto* block = static_cast<unsigned char*>(::operator new(bytes + 1));
+        std::memset(block, static_cast<int>(round % 251), bytes + 1);
+        held.emplace_back(block, bytes + 1);
+      } else if (!held.empty()) {
+        const auto [block, bytes] = held.back();
+        held.pop_back();
+        const unsigned char mark = block[0];
+        for (std::size_t i = 0; i < bytes; i += 509) sound = sound && block[i] == mark;
+        sound = sound && block[bytes - 1] == mark;
+        ::operator delete(block);
+      }
+    }
+    for (const auto& [block, bytes] : held) ::operator delete(block);
+  };
+  bool firstSound = true, secondSound = true;
+  std::thread second(work, 2u, std::ref(secondSound));
+  work(1u, firstSound);
+  second.join();
+  EXPECT_TRUE(firstSound);
+  EXPECT_TRUE(secondSound);
 }
 
 }  // namespace

@@ -1,15 +1,26 @@
-// Large tables on 2 MB pages where the system allows it: filling a table of
-// a million records page by page costs a fault every 4 kB, which on a
-// virtual machine outweighs the work done in the table. Every allocation of
-// a large page or more starts and ends on a large-page boundary and
-// carries the hint, so a table gets large pages from its first record on,
-// whichever stage makes it.
+// Memory on 2 MB pages where the system allows it. Touching a fresh 4 kB
+// page costs a fault, which on a virtual machine outweighs the work done in
+// it many times over, while a 2 MB page comes with one fault for all of it.
+//
+// - Every allocation of a large page or more starts and ends on a large-page
+//   boundary and carries the hint, so a table gets large pages from its
+//   first record on, whichever stage makes it. It goes back to the system
+//   when freed.
+// - Middle-sized blocks (the lists a stage builds and drops) come from one
+//   region on large pages, in power-of-two sizes, and a freed block is kept
+//   for the next of its size: the next stage's lists land on memory that
+//   has been touched already instead of on fresh 4 kB pages.
+// - Smaller blocks are malloc's.
 //
 // This replaces the global operator new, so it is compiled into each program
 // rather than archived in the core library, where nothing would pull it in.
 // The sanitizers bring their own allocation functions, which stay in place.
+#include <array>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 
 #if defined(__linux__)
@@ -24,6 +35,9 @@
 #if !defined(VARNOLITH_LARGE_PAGES) && defined(__SANITIZE_ADDRESS__)
 #define VARNOLITH_LARGE_PAGES 0
 #endif
+#if !defined(VARNOLITH_LARGE_PAGES) && !defined(__linux__)
+#define VARNOLITH_LARGE_PAGES 0
+#endif
 #if !defined(VARNOLITH_LARGE_PAGES)
 #define VARNOLITH_LARGE_PAGES 1
 #endif
@@ -32,36 +46,124 @@
 namespace {
 
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
-constexpr std::size_t kSmallestLarge = kLargePage;
 
 void* LargeAllocation(std::size_t bytes) {
   const std::size_t whole = (bytes + kLargePage - 1) & ~(kLargePage - 1);
   if (whole < bytes) return nullptr;
   void* memory = std::aligned_alloc(kLargePage, whole);
-#if defined(MADV_HUGEPAGE)
   // A refused hint leaves ordinary pages, which work as well, only slower.
   if (memory != nullptr) (void)madvise(memory, whole, MADV_HUGEPAGE);
-#endif
   return memory;
+}
+
+// Blocks of 64 kB up to a large page, each size a power of two, cut from one
+// reserved region and kept for reuse once freed. Where the region cannot be
+// had or is used up, malloc serves.
+class MiddleBlocks {
+ public:
+  static constexpr std::size_t kSmallest = std::size_t{64} << 10;
+
+  void* Take(std::size_t bytes) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!Reserved()) return nullptr;
+    const std::size_t size = SizeOf(bytes);
+    const int kind = KindOf(size);
+    if (void* block = kept_[kind]) {
+      kept_[kind] = *static_cast<void**>(block);
+      return block;
+    }
+    if (size > kRegion - used_) return nullptr;
+    char* block = region_.load(std::memory_order_relaxed) + used_;
+    sizes_[used_ / kSmallest] = static_cast<std::uint8_t>(kind);
+    used_ += size;
+    return block;
+  }
+
+  // Takes the block back when it is one of these; false otherwise.
+  bool Give(void* memory) {
+    char* const region = region_.load(std::memory_order_acquire);
+    const auto at = reinterpret_cast<std::uintptr_t>(memory);
+    const auto start = reinterpret_cast<std::uintptr_t>(region);
+    if (region == nullptr || at < start || at - start >= kRegion) return false;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const int kind = sizes_[(at - start) / kSmallest];
+    *static_cast<void**>(memory) = kept_[kind];
+    kept_[kind] = memory;
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kRegion = std::size_t{256} << 20;  // address space only
+  static constexpr int kKinds = 6;                                 // 64 kB to 2 MB
+
+  static std::size_t SizeOf(std::size_t bytes) {
+    std::size_t size = kSmallest;
+    while (size < bytes) size *= 2;
+    return size;
+  }
+  static int KindOf(std::size_t size) {
+    int kind = 0;
+    for (std::size_t s = kSmallest; s < size; s *= 2) ++kind;
+    return kind;
+  }
+
+  bool Reserved() {
+    if (region_.load(std::memory_order_relaxed) != nullptr) return true;
+    if (refused_) return false;
+    void* reserved = mmap(nullptr, kRegion + kLargePage, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reserved == MAP_FAILED) {
+      refused_ = true;
+      return false;
+    }
+    const auto aligned =
+        (reinterpret_cast<std::uintptr_t>(reserved) + kLargePage - 1) & ~(kLargePage - 1);
+    (void)madvise(reinterpret_cast<void*>(aligned), kRegion, MADV_HUGEPAGE);
+    region_.store(reinterpret_cast<char*>(aligned), std::memory_order_release);
+    return true;
+  }
+
+  std::mutex mutex_;
+  // Read without the lock by Give: set once, before any block is handed out.
+  std::atomic<char*> region_{nullptr};
+  bool refused_ = false;
+  std::size_t used_ = 0;
+  std::array<void*, kKinds> kept_{};  // freed blocks of each size, linked through their first bytes
+  std::array<std::uint8_t, kRegion / kSmallest> sizes_{};  // the size of the block starting there
+};
+
+// Made before the first allocation and never destroyed: blocks are freed
+// until the very end of the program.
+MiddleBlocks& Middle() {
+  alignas(MiddleBlocks) static unsigned char place[sizeof(MiddleBlocks)];
+  static MiddleBlocks* const blocks = new (place) MiddleBlocks;
+  return *blocks;
 }
 
 }  // namespace
 
 void* operator new(std::size_t bytes) {
-  void* memory =
-      bytes >= kSmallestLarge ? LargeAllocation(bytes) : std::malloc(bytes == 0 ? 1 : bytes);
+  void* memory = nullptr;
+  if (bytes >= kLargePage) {
+    memory = LargeAllocation(bytes);
+  } else {
+    if (bytes >= MiddleBlocks::kSmallest) memory = Middle().Take(bytes);
+    if (memory == nullptr) memory = std::malloc(bytes == 0 ? 1 : bytes);
+  }
   if (memory == nullptr) throw std::bad_alloc();
   return memory;
 }
 
-// Both kinds of memory go back through free; GCC cannot see that this
-// operator new hands out malloc's memory.
+// Large blocks go back through free; GCC cannot see that this operator new
+// hands out malloc's memory.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+  if (!Middle().Give(memory)) std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
