@@ -94,7 +94,7 @@ class MiddleBlocks {
 
  private:
   static constexpr std::size_t kRegion = std::size_t{256} << 20;  // address space only
-  static constexpr int kKinds = 6;                                 // 64 kB to 2 MB
+  static constexpr int kKinds = 6;                                // 64 kB to 2 MB
 
   static std::size_t SizeOf(std::size_t bytes) {
     std::size_t size = kSmallest;
