@@ -56,12 +56,12 @@ void* LargeAllocation(std::size_t bytes) {
   return memory;
 }
 
-// Blocks of 64 kB up to a large page, each size a power of two, cut from one
+// Blocks of 16 kB up to a large page, each size a power of two, cut from one
 // reserved region and kept for reuse once freed. Where the region cannot be
 // had or is used up, malloc serves.
 class MiddleBlocks {
  public:
-  static constexpr std::size_t kSmallest = std::size_t{64} << 10;
+  static constexpr std::size_t kSmallest = std::size_t{16} << 10;
 
   void* Take(std::size_t bytes) {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -94,7 +94,7 @@ class MiddleBlocks {
 
  private:
   static constexpr std::size_t kRegion = std::size_t{256} << 20;  // address space only
-  static constexpr int kKinds = 6;                                // 64 kB to 2 MB
+  static constexpr int kKinds = 8;                                // 16 kB to 2 MB
 
   static std::size_t SizeOf(std::size_t bytes) {
     std::size_t size = kSmallest;
