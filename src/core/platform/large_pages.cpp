@@ -66,8 +66,8 @@ class MiddleBlocks {
   void* Take(std::size_t bytes) {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (!Reserved()) return nullptr;
-    const std::size_t size = SizeOf(bytes);
-    const int kind = KindOf(size);
+    const int kind = KindOf(bytes);
+    const std::size_t size = kSmallest << kind;
     if (void* block = kept_[kind]) {
       kept_[kind] = *static_cast<void**>(block);
       return block;
@@ -96,14 +96,10 @@ class MiddleBlocks {
   static constexpr std::size_t kRegion = std::size_t{256} << 20;  // address space only
   static constexpr int kKinds = 8;                                // 16 kB to 2 MB
 
-  static std::size_t SizeOf(std::size_t bytes) {
-    std::size_t size = kSmallest;
-    while (size < bytes) size *= 2;
-    return size;
-  }
-  static int KindOf(std::size_t size) {
+  // The smallest size that holds `bytes`, by its number: kSmallest << kind.
+  static int KindOf(std::size_t bytes) {
     int kind = 0;
-    for (std::size_t s = kSmallest; s < size; s *= 2) ++kind;
+    while ((kSmallest << kind) < bytes) ++kind;
     return kind;
   }
 
