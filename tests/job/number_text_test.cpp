@@ -157,18 +157,24 @@ TEST(NumberPattern, SinglesRoundTheirSevenDigitText) {
   }
 }
 
-// Rounding without the text must read exactly as the text does.
-TEST(RoundedDecimals, ReadsAsThePatternText) {
-  std::mt19937_64 random(13);
-  std::vector<double> values{0.0,   -0.0,   0.0005,  -0.0005,      0.00049999999999999,
-                             2.675, 1e15,   -1e20,   1e-300,       99999.9995,
-                             1e300, -7.5e7, 0.12345, std::nan(""), INFINITY};
+// The edge cases given, then random bit patterns and random decimals of up
+// to seven places, alternating.
+std::vector<double> DoublesToTry(std::uint64_t seed, std::vector<double> values) {
+  std::mt19937_64 random(seed);
   for (int i = 0; i < 20000; ++i) {
     values.push_back(std::bit_cast<double>(random()));
     values.push_back(
         static_cast<double>(static_cast<std::int64_t>(random() % 2000000001) - 1000000000) /
         std::pow(10.0, static_cast<double>(random() % 8)));
   }
+  return values;
+}
+
+// Rounding without the text must read exactly as the text does.
+TEST(RoundedDecimals, ReadsAsThePatternText) {
+  const std::vector<double> values =
+      DoublesToTry(13, {0.0, -0.0, 0.0005, -0.0005, 0.00049999999999999, 2.675, 1e15, -1e20, 1e-300,
+                        99999.9995, 1e300, -7.5e7, 0.12345, std::nan(""), INFINITY});
   for (int decimals = 0; decimals <= 16; ++decimals) {
     const std::string pattern = "######." + std::string(static_cast<std::size_t>(decimals), '#');
     for (const double value : values) {
@@ -183,16 +189,9 @@ TEST(RoundedDecimals, ReadsAsThePatternText) {
 // The quick fixed-decimals text is the pattern's text wherever it writes
 // one, and its number is what that text reads back as.
 TEST(WriteFixedDecimals, WritesThePatternText) {
-  std::mt19937_64 random(17);
-  std::vector<double> values{0.0,        -0.0,     0.0005,  -0.0005,      0.00049999999999999,
-                             2.675,      999.9995, 1e15,    -1e20,        1e-300,
-                             99999.9995, -7.5e7,   0.12345, std::nan(""), INFINITY};
-  for (int i = 0; i < 20000; ++i) {
-    values.push_back(std::bit_cast<double>(random()));
-    values.push_back(
-        static_cast<double>(static_cast<std::int64_t>(random() % 2000000001) - 1000000000) /
-        std::pow(10.0, static_cast<double>(random() % 8)));
-  }
+  const std::vector<double> values =
+      DoublesToTry(17, {0.0, -0.0, 0.0005, -0.0005, 0.00049999999999999, 2.675, 999.9995, 1e15,
+                        -1e20, 1e-300, 99999.9995, -7.5e7, 0.12345, std::nan(""), INFINITY});
   int written = 0;
   for (int decimals = 0; decimals <= 16; ++decimals) {
     const std::string pattern = "#####0." + std::string(static_cast<std::size_t>(decimals), '0');
