@@ -34,15 +34,16 @@ double StraightDirection(PointXY a, PointXY b, KnownAngles& angles) {
   return (b.X - a.X) / d < 0 ? c : 2 * Pi - c;
 }
 
-Move DescribeMove(const SegmentRecord& segment, PointXY a, double o, JobHost& host,
-                  KnownAngles& angles) {
-  Move m;
+// Fills `m` in place: a Move handed back by value went through the stack
+// piece by piece, and reading it back stalled on every route.
+void DescribeMove(const SegmentRecord& segment, PointXY a, double o, JobHost& host,
+                  KnownAngles& angles, Move& m) {
   m.code = segment.Code == 2 || segment.Code == 3 ? segment.Code : 1;
   m.a = a;
   m.b = {segment.X, segment.Y};
   if (m.code == 1) {
     m.startDirection = m.endDirection = StraightDirection(m.a, m.b, angles);
-    return m;
+    return;
   }
   m.k = m.code == 2 ? 1 : -1;
   // An offset that would turn the arc inside out collapses it to a point.
@@ -61,7 +62,6 @@ Move DescribeMove(const SegmentRecord& segment, PointXY a, double o, JobHost& ho
   m.startDirection = arc.StartAngle + turn;
   m.endDirection = arc.EndAngle + turn;
   m.offsetRadius = std::fabs(radius) - m.k * o;
-  return m;
 }
 
 // The previous move as the joins see it.
@@ -244,7 +244,7 @@ void OffsetRoutePath(std::span<const SegmentRecord> segments, JobHost& host,
   for (const SegmentRecord& segment : segments.subspan(1)) {
     const PointXY to{segment.X, segment.Y};
     if (segment.Code != 2 && segment.Code != 3 && to == from) continue;
-    moves.push_back(DescribeMove(segment, from, o, host, angles));
+    DescribeMove(segment, from, o, host, angles, moves.emplace_back());
     from = to;
   }
   if (moves.empty()) return;
