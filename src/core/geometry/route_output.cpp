@@ -217,6 +217,20 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
     for (const RouteLine& line : path) writer.Write(line, tool.text);
   };
 
+  // A move of the route, written field by field in its place: one handed
+  // over whole was built on the stack and read back wider than written,
+  // which stalls on every move.
+  auto addMove = [&segments](int code, PointXY to, PointXY centre, double radius) {
+    SegmentRecord& move = segments.emplace_back();
+    move.Code = static_cast<std::int16_t>(code);
+    move.Offset = segments[0].Offset;
+    move.X = to.X;
+    move.Y = to.Y;
+    move.CentreX = centre.X;
+    move.CentreY = centre.Y;
+    move.Radius = radius;
+  };
+
   auto startRoute = [&](const RouteTool& routeTool, PointXY start) {
     finishRoute();
     tool = routeTool;
@@ -246,15 +260,14 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
       const PointXY to{x, numbers.Of(programLine.Y)};
       if (programLine.MoveCode == 1) {
         if (to != current) {  // a move that repeats the current point is dropped
-          segments.push_back({1, segments[0].Offset, to.X, to.Y, 0, 0, 0});
+          addMove(1, to, {0, 0}, 0);
           current = to;
         }
         continue;
       }
       const double i = numbers.Of(programLine.I);
       const double j = numbers.Of(programLine.J);
-      segments.push_back({programLine.MoveCode, segments[0].Offset, to.X, to.Y, current.X + i,
-                          current.Y + j, std::sqrt(i * i + j * j)});
+      addMove(programLine.MoveCode, to, {current.X + i, current.Y + j}, std::sqrt(i * i + j * j));
       current = to;
       continue;
     }
@@ -274,7 +287,7 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
     } else if (gathering && g == 1) {
       const PointXY to{ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')};
       if (to != current) {
-        segments.push_back({1, segments[0].Offset, to.X, to.Y, 0, 0, 0});
+        addMove(1, to, {0, 0}, 0);
         current = to;
       }
     } else if (gathering && (g == 2 || g == 3)) {
@@ -282,16 +295,11 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
       const double i = ReadWordNumber(line, 'I');
       const double j = ReadWordNumber(line, 'J');
       const PointXY to{ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')};
-      SegmentRecord arc{static_cast<std::int16_t>(g), segments[0].Offset, to.X, to.Y, 0, 0, 0};
       if (u == 0) {
-        arc.Radius = std::sqrt(i * i + j * j);
-        arc.CentreX = current.X + i;
-        arc.CentreY = current.Y + j;
+        addMove(static_cast<int>(g), to, {current.X + i, current.Y + j}, std::sqrt(i * i + j * j));
       } else {
-        arc.Radius = u;
-        arc.CentreX = arc.CentreY = RadiusOnlyCentre;
+        addMove(static_cast<int>(g), to, {RadiusOnlyCentre, RadiusOnlyCentre}, u);
       }
-      segments.push_back(arc);
       current = to;
     } else {
       // Everything else, moves outside any route included, keeps its place.

@@ -146,7 +146,11 @@ void ListRunSegments(std::vector<PathRecord>& table, int first, int last,
   for (int n = first; n <= last + 1; ++n) {
     if (n <= last && table[n].Kind >= 0) continue;
     if (head != 0 && n - 1 > head) {
-      Segment segment{.first = head, .last = n - 1, .op = table[head].OpNumber};
+      // Built in its place in the list: a copy from the stack stalls.
+      Segment& segment = segments.emplace_back();
+      segment.first = head;
+      segment.last = n - 1;
+      segment.op = table[head].OpNumber;
       ReadEnds(table, segment);
       const int kind = KindOf(table, segment);
       if (kind == kArc) {
@@ -160,7 +164,6 @@ void ListRunSegments(std::vector<PathRecord>& table, int first, int last,
         segment.startDir = segment.endDir = VectorAngle(from.Y, to.Y, from.X, to.X);
         if (kind == kLine || kind == kPolyline) table[head].GeomA = segment.startDir;
       }
-      segments.push_back(segment);
     }
     head = n;
   }

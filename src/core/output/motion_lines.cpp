@@ -91,14 +91,27 @@ class MotionWriter {
     for (const std::string_view word : words) line += word;
     line += compensation;
     BlankControlCharacters(std::span<char>(line).subspan(line.size() - compensation.size()));
-    lines_.push_back({std::move(line), RouteStartCode, 0, x, y, 0, 0});
+    Put(RouteStartCode, 0, x, y, 0, 0).Text = std::move(line);
   }
-  void Line(float feed, float x, float y) { lines_.push_back({{}, 1, feed, x, y, 0, 0}); }
+  void Line(float feed, float x, float y) { Put(1, feed, x, y, 0, 0); }
   void Arc(bool clockwise, float x, float y, float i, float j) {
-    lines_.push_back({{}, static_cast<std::int8_t>(clockwise ? 2 : 3), 0, x, y, i, j});
+    Put(clockwise ? 2 : 3, 0, x, y, i, j);
   }
 
  private:
+  // Written field by field in its place: a line handed over whole was built
+  // on the stack and read back wider than written, which stalls.
+  ProgramLine& Put(int code, float feed, float x, float y, float i, float j) {
+    ProgramLine& line = lines_.emplace_back();
+    line.MoveCode = static_cast<std::int8_t>(code);
+    line.Feed = feed;
+    line.X = x;
+    line.Y = y;
+    line.I = i;
+    line.J = j;
+    return line;
+  }
+
   std::vector<ProgramLine>& lines_;
 };
 
