@@ -176,11 +176,13 @@ DecimalDigits SignificantDigits(Float value) {
 // product is below 10^15 and away from a half, the nearest whole number is
 // that rounding: the decimal text lies within 10^-14 (double) or 10^-6
 // (float) of the value, relatively, so it rounds the same way, and the
-// product is exact to far less than that.
+// product is exact to far less than that. kNoWhole for nothing: an
+// optional here went through the stack and stalled every number written.
+constexpr std::uint64_t kNoWhole = ~std::uint64_t{0};
 template <typename Float>
-std::optional<std::uint64_t> RoundedWhole(Float value, int decimals) {
+std::uint64_t RoundedWhole(Float value, int decimals) {
   constexpr double textError = std::is_same_v<Float, float> ? 1e-6 : 1e-14;
-  if (decimals < 0 || decimals > 15) return std::nullopt;
+  if (decimals < 0 || decimals > 15) return kNoWhole;
   const double scaled = std::fabs(static_cast<double>(value)) * kExactPowersOfTen[decimals];
   // Below 10^15 the whole part is the whole number cut off: cheaper than floor.
   const double whole =
@@ -201,7 +203,7 @@ std::optional<std::uint64_t> RoundedWhole(Float value, int decimals) {
         digits = digits * 10 + static_cast<std::uint64_t>(d->digits[i] - '0');
       const int shift = d->exponent - d->count + decimals;  // digits x 10^shift
       if (shift >= 0) {
-        if (shift > 8) return std::nullopt;  // beyond what the caller's texts need
+        if (shift > 8) return kNoWhole;  // beyond what the caller's texts need
         return digits * static_cast<std::uint64_t>(kExactPowersOfTen[shift]);
       }
       if (-shift > 7) return 0;  // below half of the last place kept
@@ -209,7 +211,7 @@ std::optional<std::uint64_t> RoundedWhole(Float value, int decimals) {
       return digits / unit + (digits % unit >= unit / 2 ? 1 : 0);
     }
   }
-  return std::nullopt;
+  return kNoWhole;
 }
 
 // A "#"/"0" pattern: its decimals and the places it always writes.
@@ -260,11 +262,11 @@ template <typename Float>
 std::string FormatPatternOf(Float value, std::string_view pattern) {
   if (!std::isfinite(value)) return std::isnan(value) ? "0" : (value < 0 ? "-inf" : "inf");
   const PatternShape shape(pattern);
-  if (const std::optional<std::uint64_t> n = RoundedWhole(value, shape.decimals)) {
+  if (const std::uint64_t n = RoundedWhole(value, shape.decimals); n != kNoWhole) {
     char low[24];  // the whole number's digits, lowest first
     int count = 0;
-    for (std::uint64_t m = *n; m != 0; m /= 10) low[count++] = static_cast<char>('0' + m % 10);
-    return PlaceDigits(shape, value < 0 && *n != 0, count - shape.decimals, [&](int power) {
+    for (std::uint64_t m = n; m != 0; m /= 10) low[count++] = static_cast<char>('0' + m % 10);
+    return PlaceDigits(shape, value < 0 && n != 0, count - shape.decimals, [&](int power) {
       const int index = power + shape.decimals;
       return index >= 0 && index < count ? low[index] : '0';
     });
@@ -365,9 +367,9 @@ double RoundedDecimalsOf(Float value, int decimals) {
   // The rounded digits over 10^decimals, both exact: one division rounds as
   // reading the text does.
   if (std::isfinite(value)) {
-    if (const std::optional<std::uint64_t> n = RoundedWhole(value, decimals)) {
-      const double result = static_cast<double>(*n) / kExactPowersOfTen[decimals];
-      return *n == 0 ? 0.0 : (value < 0 ? -result : result);
+    if (const std::uint64_t n = RoundedWhole(value, decimals); n != kNoWhole) {
+      const double result = static_cast<double>(n) / kExactPowersOfTen[decimals];
+      return n == 0 ? 0.0 : (value < 0 ? -result : result);
     }
   }
   return ParseDrawingNumber(FormatPattern(
@@ -516,18 +518,18 @@ double RoundedDecimals(double value, int decimals) { return RoundedDecimalsOf(va
 
 std::optional<FixedDecimalsText> WriteFixedDecimals(char* out, double value, int decimals) {
   if (!std::isfinite(value)) return std::nullopt;
-  const std::optional<std::uint64_t> n = RoundedWhole(value, decimals);
-  if (!n) return std::nullopt;
+  const std::uint64_t n = RoundedWhole(value, decimals);
+  if (n == kNoWhole) return std::nullopt;
   // At least one digit before the point; the number is below 2^53, so its
   // double is exact.
-  const auto whole = static_cast<double>(*n);
+  const auto whole = static_cast<double>(n);
   int places = decimals + 1;
   while (whole >= kExactPowersOfTen[places]) ++places;
-  if (value < 0 && *n != 0) *out++ = '-';
+  if (value < 0 && n != 0) *out++ = '-';
   char* const end = out + places + 1;
   // Written from the last place back.
   char* p = end;
-  std::uint64_t m = *n;
+  std::uint64_t m = n;
   for (int i = 0; i < decimals; ++i) {
     *--p = static_cast<char>('0' + m % 10);
     m /= 10;
@@ -538,7 +540,7 @@ std::optional<FixedDecimalsText> WriteFixedDecimals(char* out, double value, int
     m /= 10;
   }
   const double read = whole / kExactPowersOfTen[decimals];
-  return FixedDecimalsText{end, *n == 0 ? 0.0 : (value < 0 ? -read : read)};
+  return FixedDecimalsText{end, n == 0 ? 0.0 : (value < 0 ? -read : read)};
 }
 
 std::string FormatPattern(float value, std::string_view pattern) {
