@@ -90,28 +90,28 @@ class RouteOffsetter {
   }
 
   void Start(PointXY at) {
-    Put(88, at, {0, 0});
+    Put(88, at.X, at.Y, 0, 0);
     started_ = true;
   }
   bool Started() const { return started_; }
 
   // Written field by field in its place: a line handed over whole was built
   // on the stack and read back wider than it was written, which stalls.
-  void Put(int code, PointXY to, PointXY centre) {
+  void Put(int code, double x, double y, double centreX, double centreY) {
     RouteLine& line = path_.emplace_back();
     line.Code = static_cast<std::int16_t>(code);
-    line.X = to.X;
-    line.Y = to.Y;
-    line.CentreX = centre.X;
-    line.CentreY = centre.Y;
+    line.X = x;
+    line.Y = y;
+    line.CentreX = centreX;
+    line.CentreY = centreY;
   }
 
   // The previous offset entity up to `to`.
   void WritePrevious(const Previous& previous, PointXY to) {
     if (previous.code == 1) {
-      Put(1, to, {0, 0});
+      Put(1, to.X, to.Y, 0, 0);
     } else {
-      Put(previous.code, to, previous.centre);
+      Put(previous.code, to.X, to.Y, previous.centre.X, previous.centre.Y);
     }
   }
 
@@ -120,8 +120,8 @@ class RouteOffsetter {
   void CornerArc(PointXY p, PointXY q, PointXY corner) {
     const float endAngle =
         ArcAngles(p, q, corner, o_, [this](double x) { return angles_.ArcCos(x); }).EndAngle;
-    Put(o_ > 0 ? 3 : 2,
-        {corner.X + absO_ * std::cos(endAngle), corner.Y + absO_ * std::sin(endAngle)}, corner);
+    Put(o_ > 0 ? 3 : 2, corner.X + absO_ * std::cos(endAngle), corner.Y + absO_ * std::sin(endAngle),
+        corner.X, corner.Y);
   }
 
   // Two shifted lines of one corner point: the miter point, well conditioned
