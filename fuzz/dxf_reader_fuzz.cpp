@@ -98,7 +98,8 @@ void CheckRead(const std::string& path, long stopAt) {
     for (const char c : record.EntityType.View()) {
       if (c != ' ' && c != '\0') kept += c;
     }
-    Require(CompactType(record) == kept, "the compacted type is the field without blanks and NULs");
+    EntityType spare;
+    Require(CompactType(record, spare) == kept, "the compacted type is the field without blanks and NULs");
   }
 }
 

@@ -208,7 +208,8 @@ TEST_F(DxfReader, RecurringLinesKeepTheirOwnFields) {
   for (int r = 2; r <= 6; ++r) {
     const auto i = static_cast<std::size_t>(r - 2);
     EXPECT_EQ(Record(r).EntityType.View(), types[i]) << r;
-    EXPECT_EQ(CompactType(Record(r)), CompactText(types[i])) << r;
+    EntityType spare;
+    EXPECT_EQ(CompactType(Record(r), spare), CompactText(types[i])) << r;
     EXPECT_EQ(Layer(r), layers[i]) << r;
   }
   EXPECT_EQ(Record(4).Layer.View().data(), Record(2).Layer.View().data());
@@ -684,8 +685,9 @@ TEST_F(DxfReader, LargestSingleIsKept) {
 
 std::vector<std::string> TypesOf(const DrawingEntities& drawing) {
   std::vector<std::string> types;
+  EntityType spare;
   for (int r = 1; r <= drawing.UpperBound(); ++r) {
-    types.emplace_back(CompactType(drawing.EntityTable[static_cast<std::size_t>(r)]).View());
+    types.emplace_back(CompactType(drawing.EntityTable[static_cast<std::size_t>(r)], spare));
   }
   return types;
 }

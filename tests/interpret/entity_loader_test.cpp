@@ -44,7 +44,8 @@ TEST(CompactType, DropsBlanksAndNulsAnywhere) {
     ASSERT_EQ(c.field.size(), 10u);
     EntityRecord record;
     record.EntityType.Assign(c.field);
-    EXPECT_EQ(CompactType(record), c.type) << "[" << std::string(c.field) << "]";
+    EntityType spare;
+    EXPECT_EQ(CompactType(record, spare), c.type) << "[" << std::string(c.field) << "]";
   }
 }
 

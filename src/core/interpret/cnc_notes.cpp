@@ -452,9 +452,10 @@ void ApplyRemaps(DrawingEntities& drawing, const NoteSettings& notes) {
 
 void ReadNamedLayerTexts(JobContext& job, const DrawingEntities& drawing, JobModel& model) {
   std::string nameMessage;
+  EntityType spare;
   for (int number = 1; !model.CodeOff && number <= drawing.UpperBound(); ++number) {
     const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(number)];
-    const EntityType type = CompactType(record);
+    const std::string_view type = CompactType(record, spare);
     if (type == "EOF") break;
     if (type != "TEXT") continue;
     const std::string& text = drawing.TextOf(record);

@@ -89,13 +89,14 @@ int EntityLoader::LastTagOn(const JobModel& model, float x, float y) {
 }
 
 // A type whose blanks or NULs come before or inside its word.
-EntityType CompactOddType(const EntityRecord& record) {
+std::string_view CompactOddType(const EntityRecord& record, EntityType& spare) {
   const std::string_view field = record.EntityType.View();
   static_assert(EntityType::capacity == 10);
   std::array<char, EntityType::capacity> kept{};
   const auto end = std::copy_if(field.begin(), field.end(), kept.begin(),
                                 [](char c) { return c != ' ' && c != '\0'; });
-  return EntityType(kept, static_cast<std::size_t>(end - kept.begin()));
+  spare = EntityType(kept, static_cast<std::size_t>(end - kept.begin()));
+  return spare.View();
 }
 
 void EntityLoader::Load(JobContext& job, DrawingEntities& drawing, JobModel& model, int& n,

@@ -57,14 +57,16 @@ struct EntityLoader {
   int layerSequence_ = 0;
 };
 
-// The compacted entity type of a record, NULs read as blanks ("POLYLINE").
-// Held in place: every record of a drawing asks for it.
+// The compacted entity type of a record, NULs read as blanks ("POLYLINE"):
+// a view of the record's own field, or of `spare` where blanks or NULs come
+// before or inside the word and it is put together there. Every record of a
+// drawing asks for it, several times over, so the common case copies nothing.
 using EntityType = ShortText<10>;
-EntityType CompactOddType(const EntityRecord& record);
-inline EntityType CompactType(const EntityRecord& record) {
+std::string_view CompactOddType(const EntityRecord& record, EntityType& spare);
+inline std::string_view CompactType(const EntityRecord& record, EntityType& spare) {
   const TypeField& field = record.EntityType;
-  if (field.wordLength == TypeField::kOddWord) return CompactOddType(record);
-  return EntityType(field.chars, field.wordLength);
+  if (field.wordLength == TypeField::kOddWord) return CompactOddType(record, spare);
+  return std::string_view(field.chars.data(), field.wordLength);
 }
 
 }  // namespace varnolith

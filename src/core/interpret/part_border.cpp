@@ -49,6 +49,7 @@ bool ScanBorderAndOperations(JobContext& job, DrawingEntities& drawing, JobModel
   LayerNumbers numbers;
   bool borderSeen = false;
   CurrentEntity e;
+  EntityType spare;
   int n = 1;
   const int upper = drawing.UpperBound();
   while (n <= upper) {
@@ -59,7 +60,7 @@ bool ScanBorderAndOperations(JobContext& job, DrawingEntities& drawing, JobModel
         model.OperationList.emplace_back(layer);
       }
     }
-    const EntityType type = CompactType(record);
+    const std::string_view type = CompactType(record, spare);
     if (type == "EOF") break;
     if (type == "LINE") {
       loader.Load(job, drawing, model, n, e);
@@ -75,7 +76,7 @@ bool ScanBorderAndOperations(JobContext& job, DrawingEntities& drawing, JobModel
       const float candidate = e.Thickness != 0 ? e.Thickness : std::fabs(e.Z1);
       const std::string headerLayer(e.Layer);
       while (n <= upper &&
-             CompactType(drawing.EntityTable[static_cast<std::size_t>(n)]) == "VERTEX") {
+             CompactType(drawing.EntityTable[static_cast<std::size_t>(n)], spare) == "VERTEX") {
         loader.Load(job, drawing, model, n, e);
         AddBorderPoint(model, headerLayer, candidate, e.X1, e.Y1);
         borderSeen = true;

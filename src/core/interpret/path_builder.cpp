@@ -199,9 +199,10 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
   float firstGeomB = 0;
   std::int16_t followingKind = 5;
   CurrentEntity v;
+  EntityType spare;
   const int upper = drawing.UpperBound();
   while (n <= upper) {
-    const EntityType type = CompactType(drawing.EntityTable[static_cast<std::size_t>(n)]);
+    const std::string_view type = CompactType(drawing.EntityTable[static_cast<std::size_t>(n)], spare);
     if (type == "SEQEND") {
       ++n;
       break;
@@ -296,13 +297,14 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
     model.PathTable.reserve(3 * static_cast<std::size_t>(drawing.UpperBound()) + 2);
   }
   CurrentEntity e;
+  EntityType spare;
   int n = 1;
   for (const int at : RecordsOnLayer(drawing, opLayer)) {
     // A polyline takes its vertices up to its SEQEND along with it.
     if (at < n) continue;
     n = at;
     const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(n)];
-    const EntityType type = CompactType(record);
+    const std::string_view type = CompactType(record, spare);
     if (type == "LINE" || type == "ARC") {
       loader.TagMatching = true;
       loader.Load(job, drawing, model, n, e);
@@ -349,6 +351,7 @@ void ReportUncutEntities(JobContext& job, const DrawingEntities& drawing, const 
   std::vector<char> routing;  // by layer number
   std::vector<std::string> uncut;
   const FixedText<10>* lastType = nullptr;
+  EntityType spare;
   for (int n = 1; n <= drawing.UpperBound(); ++n) {
     const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(n)];
     const auto [number, added] = numbers.Of(record.Layer);
@@ -357,13 +360,12 @@ void ReportUncutEntities(JobContext& job, const DrawingEntities& drawing, const 
     // The type of the record looked at last is settled already.
     if (lastType != nullptr && record.EntityType == *lastType) continue;
     lastType = &record.EntityType;
-    const EntityType type = CompactType(record);
+    const std::string_view type = CompactType(record, spare);
     if (type.empty() || type == "LINE" || type == "ARC" || type == "POLYLINE" || type == "VERTEX" ||
-        type == "SEQEND" || type.View().find("TEXT") != std::string_view::npos) {
+        type == "SEQEND" || type.find("TEXT") != std::string_view::npos) {
       continue;
     }
-    if (std::find(uncut.begin(), uncut.end(), type.View()) == uncut.end())
-      uncut.emplace_back(type.View());
+    if (std::find(uncut.begin(), uncut.end(), type) == uncut.end()) uncut.emplace_back(type);
   }
   if (uncut.empty()) return;
   std::string line = "Not cut on routing layers:";
