@@ -339,8 +339,8 @@ TEST(KnownAngles, GiveTheFunctionsOwnValues) {
       const double x = i / 9999.0;
       ASSERT_EQ(angles.ArcCos(x), ArcCosRadians(x)) << x;
       ASSERT_EQ(angles.ArcSin(x), ArcSinRadians(x)) << x;
-      ASSERT_EQ(angles.Of(7 * x).Sin, std::sin(7 * x)) << x;
-      ASSERT_EQ(angles.Of(7 * x).Cos, std::cos(7 * x)) << x;
+      ASSERT_EQ(SinCos(7 * x).Sin, std::sin(7 * x)) << x;
+      ASSERT_EQ(SinCos(7 * x).Cos, std::cos(7 * x)) << x;
     }
   }
 }

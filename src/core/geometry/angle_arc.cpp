@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/job/number_text.h"
+#include "core/output/number_texts.h"
 
 namespace varnolith {
 namespace {
@@ -20,10 +21,20 @@ double ChordBearing(PointXY p, PointXY q, double length) {
 }
 
 PointXY CentreFromChord(PointXY p, PointXY q, double h, double offsetAngle) {
-  return {(p.X + q.X) / 2 + h * std::sin(offsetAngle), (p.Y + q.Y) / 2 + h * std::cos(offsetAngle)};
+  const SineCosine turn = SinCos(offsetAngle);
+  return {(p.X + q.X) / 2 + h * turn.Sin, (p.Y + q.Y) / 2 + h * turn.Cos};
 }
 
+struct SineCosineOf {
+  SineCosine operator()(double radians) const { return {std::sin(radians), std::cos(radians)}; }
+};
+
 }  // namespace
+
+SineCosine SinCos(double radians) {
+  thread_local NumberTexts<double, SineCosineOf> known{SineCosineOf{}};
+  return known.Of(radians);
+}
 
 float VectorAngle(float a1, float a2, float b1, float b2) {
   const float u = a2 - a1;

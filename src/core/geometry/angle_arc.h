@@ -47,6 +47,13 @@ double ArcCosDegrees(double x);
 double ArcCosRadians(double x);
 // Arc sine in radians; beyond ±1 the result is x · Pi / 2.
 double ArcSinRadians(double x);
+struct SineCosine {
+  double Sin = 0, Cos = 0;
+};
+// std::sin and std::cos of an angle in radians, the same bits. Each angle is
+// worked out once per thread: a drawing's arcs and leads turn through a few
+// angles over and over.
+SineCosine SinCos(double radians);
 // Inline: the nearest-point searches measure millions of distances.
 inline double PointDistance(PointXY p, PointXY q) {
   return std::sqrt((p.X - q.X) * (p.X - q.X) + (p.Y - q.Y) * (p.Y - q.Y));

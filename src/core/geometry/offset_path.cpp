@@ -85,7 +85,7 @@ class RouteOffsetter {
   }
   // The unit normal towards the offset side.
   PointXY Normal(double direction) {
-    const KnownAngles::SineCosine side = angles_.Of(direction + sigma_ * Pi / 2);
+    const SineCosine side = SinCos(direction + sigma_ * Pi / 2);
     return {side.Sin, -side.Cos};
   }
 
@@ -137,7 +137,7 @@ class RouteOffsetter {
   // The line through p with direction q and the line through s with
   // direction r; nothing when they are parallel.
   std::optional<PointXY> LineIntersection(PointXY p, double q, PointXY s, double r) {
-    const KnownAngles::SineCosine tq = angles_.Of(q), tr = angles_.Of(r);
+    const SineCosine tq = SinCos(q), tr = SinCos(r);
     const PointXY u1{-tq.Sin, tq.Cos}, u2{-tr.Sin, tr.Cos};
     const double cross = u1.X * u2.Y - u1.Y * u2.X;
     if (std::fabs(cross) <= 1e-12) return std::nullopt;
@@ -148,7 +148,7 @@ class RouteOffsetter {
   // The previous offset line (through p, direction q) meets the current
   // offset circle.
   PointXY LineThenCircle(PointXY p, double q, const Move& arc) {
-    const KnownAngles::SineCosine tq = angles_.Of(q);
+    const SineCosine tq = SinCos(q);
     const PointXY u{-tq.Sin, tq.Cos};
     const PointXY pc{p.X - arc.centre.X, p.Y - arc.centre.Y};
     const double along = pc.X * u.X + pc.Y * u.Y;
@@ -162,7 +162,7 @@ class RouteOffsetter {
   // The current offset line (through q, direction r) leaves the previous
   // offset circle; the foot of the perpendicular when it misses it.
   PointXY CircleThenLine(const Previous& arc, PointXY q, double r) {
-    const KnownAngles::SineCosine tr = angles_.Of(r), complement = angles_.Of(Pi / 2 - r);
+    const SineCosine tr = SinCos(r), complement = SinCos(Pi / 2 - r);
     const PointXY v{-tr.Sin, tr.Cos};
     const PointXY qc{q.X - arc.centre.X, q.Y - arc.centre.Y};
     const double along = qc.X * v.X + qc.Y * v.Y;
@@ -187,9 +187,9 @@ class RouteOffsetter {
     const double foot = (r1 * r1 + d * d - r2 * r2) / (2 * d);
     const double h = std::sqrt(std::max(0.0, r1 * r1 - foot * foot));
     const double e1 = angles_.ArcSin(h / r1), e2 = angles_.ArcSin(h / r2);
-    const double cos1 = angles_.Of(e1).Cos, cos2 = angles_.Of(e2).Cos;
+    const double cos1 = SinCos(e1).Cos, cos2 = SinCos(e2).Cos;
     if (r1 * cos1 + r2 * cos2 - d > 1e-5 && r2 * cos2 > r1 * cos1) q0 += Pi;
-    const KnownAngles::SineCosine across = angles_.Of(q0 + Pi / 2);
+    const SineCosine across = SinCos(q0 + Pi / 2);
     const PointXY w{across.Sin, across.Cos};
     const double side = (p.X - c1.X) * w.X + (p.Y - c1.Y) * w.Y;
     const double t = std::fabs(side) < 1e-5 ? SideSign(o_) : Sign(side);
@@ -198,7 +198,7 @@ class RouteOffsetter {
 
  private:
   PointXY Bearing(PointXY centre, double radius, double bearing) {
-    const KnownAngles::SineCosine t = angles_.Of(bearing);
+    const SineCosine t = SinCos(bearing);
     return {centre.X + radius * t.Sin, centre.Y + radius * t.Cos};
   }
 
@@ -234,8 +234,8 @@ bool CornerTest(double o, double q, double r, int previousCode, int currentCode,
   // rounding is the same either side of zero, so only its sign matters.
   const double c = Sign(o) * angles.TurnSide(RoundHalfEven((q - r) / RadPerDeg));
   if (!(b < 0) && !(c < 0)) return false;  // neither test can hold: no cosine needed
-  const double c1 = angles.Of(turn).Cos;
-  const double c2 = q - r == turn ? c1 : angles.Of(q - r).Cos;
+  const double c1 = SinCos(turn).Cos;
+  const double c2 = q - r == turn ? c1 : SinCos(q - r).Cos;
   return (c1 < -0.99 && b < 0) || (c < 0 && c2 >= -0.99);
 }
 

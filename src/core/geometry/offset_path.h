@@ -36,16 +36,12 @@ struct RouteLine {        // one line of the tool path
   double CentreY = 0;
 };
 
-// The sines and cosines of the angles met so far, and the arc cosines and
-// arc sines, each worked out once: the routes of a drawing run and turn
-// through a few directions over and over. Shared by the routes of one program.
+// The arc cosines and arc sines met so far, each worked out once, and the
+// sides of the turns: the routes of a drawing run and turn through a few
+// directions over and over. Shared by the routes of one program.
 class KnownAngles {
  public:
   KnownAngles() { sides_.fill(kUnknown); }
-  struct SineCosine {
-    double Sin = 0, Cos = 0;
-  };
-  SineCosine Of(double angle) { return known_.Of(angle); }
   // ArcCosRadians(x) and ArcSinRadians(x).
   double ArcCos(double x) { return arcCos_.Of(x); }
   double ArcSin(double x) { return arcSin_.Of(x); }
@@ -53,9 +49,6 @@ class KnownAngles {
   int TurnSide(double wholeDegrees);
 
  private:
-  struct Compute {
-    SineCosine operator()(double angle) const { return {std::sin(angle), std::cos(angle)}; }
-  };
   static constexpr int kMostDegrees = 720;  // turns between directions of at most two rounds
   static constexpr std::int8_t kUnknown = 2;
   struct ArcCosOf {
@@ -64,7 +57,6 @@ class KnownAngles {
   struct ArcSinOf {
     double operator()(double x) const { return ArcSinRadians(x); }
   };
-  NumberTexts<double, Compute> known_{Compute{}};
   // A drawing's arcs and corners give a few dozen of these.
   NumberTexts<double, ArcCosOf, 8> arcCos_{ArcCosOf{}};
   NumberTexts<double, ArcSinOf, 8> arcSin_{ArcSinOf{}};

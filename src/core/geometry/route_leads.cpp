@@ -37,9 +37,8 @@ float Normalized(float angle) { return NormalizeAngle(angle); }
 // angle becomes radians in single precision; the rest is worked in double
 // and the point stored in single.
 Point Towards(Point p, float length, float angle, float radPerDeg) {
-  const float radians = angle * radPerDeg;
-  return {static_cast<float>(p.X + length * std::cos(static_cast<double>(radians))),
-          static_cast<float>(p.Y + length * std::sin(static_cast<double>(radians)))};
+  const SineCosine turn = SinCos(static_cast<double>(angle * radPerDeg));
+  return {static_cast<float>(p.X + length * turn.Cos), static_cast<float>(p.Y + length * turn.Sin)};
 }
 
 enum class Side { None, Left, Right };  // G41: tool left of the path; G42: right of it

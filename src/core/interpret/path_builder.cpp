@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/geometry/angle_arc.h"
 #include "core/interpret/layer_classes.h"
 #include "core/interpret/layer_codes.h"
 #include "core/interpret/path_table.h"
@@ -116,8 +117,9 @@ void AppendArc(const LayerCodeValues& codes, const CurrentEntity& e, JobModel& m
   a.Kind = -3;
   a.GeomA = e.X1;
   a.GeomB = e.Y1;
-  a.X = static_cast<float>(radius * std::cos(static_cast<double>(endAngle * radPerDeg)) + e.X1);
-  a.Y = static_cast<float>(radius * std::sin(static_cast<double>(endAngle * radPerDeg)) + e.Y1);
+  const SineCosine end = SinCos(static_cast<double>(endAngle * radPerDeg));
+  a.X = static_cast<float>(radius * end.Cos + e.X1);
+  a.Y = static_cast<float>(radius * end.Sin + e.Y1);
   a.Depth = z;
   if (a.Depth == 0 && codes.ZAbsent) a.Depth = std::fabs(e.Z1);
   if (a.Depth == 0) a.Depth = std::fabs(e.Elevation);
@@ -126,8 +128,9 @@ void AppendArc(const LayerCodeValues& codes, const CurrentEntity& e, JobModel& m
   b.Mark = 0;
   b.GeomA = endAngle;
   b.GeomB = startAngle;
-  b.X = static_cast<float>(radius * std::cos(static_cast<double>(startAngle * radPerDeg)) + e.X1);
-  b.Y = static_cast<float>(radius * std::sin(static_cast<double>(startAngle * radPerDeg)) + e.Y1);
+  const SineCosine start = SinCos(static_cast<double>(startAngle * radPerDeg));
+  b.X = static_cast<float>(radius * start.Cos + e.X1);
+  b.Y = static_cast<float>(radius * start.Sin + e.Y1);
   b.Depth = z;
   if (b.Depth == 0 && codes.ZAbsent) b.Depth = std::fabs(e.Z1);
   if (model.ArcSubstitution) {
