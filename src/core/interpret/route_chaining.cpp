@@ -599,8 +599,17 @@ class RouteStartIndex {
     return edges;
   }
 
+  // The number of edges at or below the value, as std::upper_bound counts
+  // them, without a branch to guess wrong at each halving: every point of
+  // the grid is banded twice, and the guesses cost more than the halvings.
   static int Band(const std::vector<float>& edges, double value) {
-    return static_cast<int>(std::upper_bound(edges.begin(), edges.end(), value) - edges.begin());
+    if (edges.empty()) return 0;
+    // `base` ends at the last edge at or below the value, or at the first.
+    const float* base = edges.data();
+    for (std::size_t count = edges.size(); count > 1; count -= count / 2) {
+      base = value < static_cast<double>(base[count / 2]) ? base : base + count / 2;
+    }
+    return static_cast<int>(base - edges.data()) + (value < static_cast<double>(*base) ? 0 : 1);
   }
 
   void Build() {
