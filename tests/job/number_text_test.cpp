@@ -197,12 +197,12 @@ TEST(WriteFixedDecimals, WritesThePatternText) {
     const std::string pattern = "#####0." + std::string(static_cast<std::size_t>(decimals), '0');
     for (const double value : values) {
       char text[kMostFixedDecimals];
-      const std::optional<FixedDecimalsText> quick = WriteFixedDecimals(text, value, decimals);
-      if (!quick) continue;
+      const FixedDecimalsText quick = WriteFixedDecimals(text, value, decimals);
+      if (quick.End == nullptr) continue;
       ++written;
       const std::string expected = FormatPattern(value, pattern);
-      ASSERT_EQ(std::string(text, quick->End), expected) << value << " with " << decimals;
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(quick->Value),
+      ASSERT_EQ(std::string(text, quick.End), expected) << value << " with " << decimals;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(quick.Value),
                 std::bit_cast<std::uint64_t>(ParseDrawingNumber(expected)))
           << value << " with " << decimals;
     }

@@ -139,9 +139,10 @@ class RouteLineWriter {
     int decimals;
     NumberWord operator()(double number) const {
       NumberWord word;
-      if (const auto written = WriteFixedDecimals(word.text.data(), number, decimals)) {
-        word.size = static_cast<std::size_t>(written->End - word.text.data());
-        word.value = written->Value;
+      if (const FixedDecimalsText written = WriteFixedDecimals(word.text.data(), number, decimals);
+          written.End != nullptr) {
+        word.size = static_cast<std::size_t>(written.End - word.text.data());
+        word.value = written.Value;
       }
       return word;
     }

@@ -516,10 +516,10 @@ double RoundedDecimals(float value, int decimals) { return RoundedDecimalsOf(val
 
 double RoundedDecimals(double value, int decimals) { return RoundedDecimalsOf(value, decimals); }
 
-std::optional<FixedDecimalsText> WriteFixedDecimals(char* out, double value, int decimals) {
-  if (!std::isfinite(value)) return std::nullopt;
+FixedDecimalsText WriteFixedDecimals(char* out, double value, int decimals) {
+  if (!std::isfinite(value)) return {};
   const std::uint64_t n = RoundedWhole(value, decimals);
-  if (n == kNoWhole) return std::nullopt;
+  if (n == kNoWhole) return {};
   // At least one digit before the point; the number is below 2^53, so its
   // double is exact.
   const auto whole = static_cast<double>(n);

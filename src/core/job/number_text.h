@@ -49,15 +49,16 @@ std::string FormatPattern(double value, std::string_view pattern);
 // FormatPattern(value, "#####0." and `decimals` "0") written at `out`
 // straight from the rounded whole number, with room there for
 // kMostFixedDecimals characters: the end of the text and the number it reads
-// back as. Nothing written where that number is not quick to find (a value
-// not finite, near a half, beyond 10^15 in its last place, more than 15
-// decimals): FormatPattern decides there.
+// back as. Nothing written, and End null, where that number is not quick to
+// find (a value not finite, near a half, beyond 10^15 in its last place, more
+// than 15 decimals): FormatPattern decides there. Handed back in registers:
+// an optional went through memory and stalled every number written.
 inline constexpr int kMostFixedDecimals = 18;
 struct FixedDecimalsText {
   char* End = nullptr;
   double Value = 0;
 };
-std::optional<FixedDecimalsText> WriteFixedDecimals(char* out, double value, int decimals);
+FixedDecimalsText WriteFixedDecimals(char* out, double value, int decimals);
 
 // The number FormatPattern(value, "######." and `decimals` "#") reads back
 // as, without the text where it is not needed.
