@@ -1,6 +1,5 @@
 #include "core/output/program_writer.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -14,6 +13,7 @@
 #include "core/output/coordinate_format.h"
 #include "core/output/motion_lines.h"
 #include "core/platform/file_lookup.h"
+#include "core/platform/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -164,15 +164,7 @@ void ReportMissingDestination(JobContext& job) {
 bool WriteThroughTemporary(JobContext& job, const std::string& target,
                            std::initializer_list<std::string_view> pieces) {
   const std::string temporary = target + ".varnolith-part";
-  std::error_code ec;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    for (const std::string_view text : pieces) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
-    out.close();
-    if (!out) ec = std::error_code(errno, std::generic_category());
-  }
+  std::error_code ec = WriteWholeFile(temporary, pieces);
   if (!ec) fs::rename(temporary, target, ec);
   if (ec) {
     std::error_code ignored;
