@@ -63,6 +63,31 @@ TEST(LargePages, FreedMiddleBlockServesTheNextOfItsSize) {
 #endif
 }
 
+// Large blocks freed are kept for later tables: each takes the smallest kept
+// block that holds it. Sizes beyond any other test's, so that blocks kept
+// before do not answer.
+TEST(LargePages, FreedLargeBlocksServeLaterTablesSmallestFirst) {
+#if defined(SANITIZER_ALLOCATION)
+  GTEST_SKIP() << "the sanitizer's own allocation is in place";
+#else
+  constexpr std::size_t kMB = std::size_t{1} << 20;
+  void* big = ::operator new(200 * kMB);
+  void* small = ::operator new(150 * kMB);
+  ::operator delete(big, 200 * kMB);
+  ::operator delete(small);  // freed without its size
+  void* table = ::operator new(120 * kMB);
+  EXPECT_EQ(table, small);
+  void* larger = ::operator new(180 * kMB);
+  EXPECT_EQ(larger, big);
+  void* fresh = ::operator new(120 * kMB);  // nothing kept holds it now
+  EXPECT_NE(fresh, big);
+  EXPECT_NE(fresh, small);
+  ::operator delete(fresh, 120 * kMB);
+  ::operator delete(larger, 180 * kMB);
+  ::operator delete(table, 120 * kMB);
+#endif
+}
+
 // Blocks of every kind, from two threads at once: none is handed out twice
 // while in use, and what is written in one stays there.
 TEST(LargePages, BlocksInUseNeverOverlap) {

@@ -4,8 +4,10 @@
 //
 // - Every allocation of a large page or more starts and ends on a large-page
 //   boundary and carries the hint, so a table gets large pages from its
-//   first record on, whichever stage makes it. It goes back to the system
-//   when freed.
+//   first record on, whichever stage makes it. A few freed ones are kept
+//   for later large requests they can hold: the tables of a large drawing's
+//   stages follow one another, and clearing fresh pages for each was much of
+//   their time.
 // - Middle-sized blocks (the lists a stage builds and drops) come from one
 //   region on large pages, in power-of-two sizes, and a freed block is kept
 //   for the next of its size: the next stage's lists land on memory that
@@ -22,8 +24,10 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <utility>
 
 #if defined(__linux__)
+#include <malloc.h>
 #include <sys/mman.h>
 #endif
 
@@ -55,6 +59,55 @@ void* LargeAllocation(std::size_t bytes) {
   if (memory != nullptr) (void)madvise(memory, whole, MADV_HUGEPAGE);
   return memory;
 }
+
+// Large blocks freed and kept for reuse, with the bytes each holds. A
+// request takes the smallest that holds it, so that a short list does not
+// take the block a large table could have used.
+class KeptLargeBlocks {
+ public:
+  void* Take(std::size_t bytes) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    Block* best = nullptr;
+    for (Block& block : blocks_) {
+      if (block.memory != nullptr && block.size >= bytes &&
+          (best == nullptr || block.size < best->size)) {
+        best = &block;
+      }
+    }
+    if (best == nullptr) return nullptr;
+    return std::exchange(best->memory, nullptr);
+  }
+
+  // The smallest kept block goes back to the system when all places are taken.
+  void Keep(void* memory) {
+    Block kept{memory, malloc_usable_size(memory)};
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      Block* place = &blocks_[0];
+      for (Block& block : blocks_) {
+        if (block.memory == nullptr) {
+          place = &block;
+          break;
+        }
+        if (block.size < place->size) place = &block;
+      }
+      if (place->memory != nullptr && place->size > kept.size) {
+        std::free(memory);
+        return;
+      }
+      std::swap(*place, kept);
+    }
+    std::free(kept.memory);
+  }
+
+ private:
+  struct Block {
+    void* memory = nullptr;
+    std::size_t size = 0;
+  };
+  std::mutex mutex_;
+  std::array<Block, 4> blocks_{};
+};
 
 // Blocks of 16 kB up to a large page, each size a power of two, cut from one
 // reserved region and kept for reuse once freed. Where the region cannot be
@@ -135,13 +188,19 @@ MiddleBlocks& Middle() {
   static MiddleBlocks* const blocks = new (place) MiddleBlocks;
   return *blocks;
 }
+KeptLargeBlocks& KeptLarge() {
+  alignas(KeptLargeBlocks) static unsigned char place[sizeof(KeptLargeBlocks)];
+  static KeptLargeBlocks* const blocks = new (place) KeptLargeBlocks;
+  return *blocks;
+}
 
 }  // namespace
 
 void* operator new(std::size_t bytes) {
   void* memory = nullptr;
   if (bytes >= kLargePage) {
-    memory = LargeAllocation(bytes);
+    memory = KeptLarge().Take(bytes);
+    if (memory == nullptr) memory = LargeAllocation(bytes);
   } else {
     if (bytes >= MiddleBlocks::kSmallest) memory = Middle().Take(bytes);
     if (memory == nullptr) memory = std::malloc(bytes == 0 ? 1 : bytes);
@@ -157,9 +216,20 @@ void* operator new(std::size_t bytes) {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 void operator delete(void* memory) noexcept {
-  if (!Middle().Give(memory)) std::free(memory);
+  if (memory == nullptr || Middle().Give(memory)) return;
+  if (malloc_usable_size(memory) >= kLargePage) {
+    KeptLarge().Keep(memory);
+  } else {
+    std::free(memory);
+  }
 }
-void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
+void operator delete(void* memory, std::size_t bytes) noexcept {
+  if (bytes >= kLargePage) {
+    KeptLarge().Keep(memory);
+  } else {
+    operator delete(memory);
+  }
+}
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
