@@ -99,7 +99,8 @@ void CheckRead(const std::string& path, long stopAt) {
       if (c != ' ' && c != '\0') kept += c;
     }
     EntityType spare;
-    Require(CompactType(record, spare) == kept, "the compacted type is the field without blanks and NULs");
+    Require(CompactType(record, spare) == kept,
+            "the compacted type is the field without blanks and NULs");
   }
 }
 

@@ -120,8 +120,8 @@ class RouteOffsetter {
   void CornerArc(PointXY p, PointXY q, PointXY corner) {
     const float endAngle =
         ArcAngles(p, q, corner, o_, [this](double x) { return angles_.ArcCos(x); }).EndAngle;
-    Put(o_ > 0 ? 3 : 2, corner.X + absO_ * std::cos(endAngle), corner.Y + absO_ * std::sin(endAngle),
-        corner.X, corner.Y);
+    Put(o_ > 0 ? 3 : 2, corner.X + absO_ * std::cos(endAngle),
+        corner.Y + absO_ * std::sin(endAngle), corner.X, corner.Y);
   }
 
   // Two shifted lines of one corner point: the miter point, well conditioned

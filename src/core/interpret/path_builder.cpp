@@ -205,7 +205,8 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
   EntityType spare;
   const int upper = drawing.UpperBound();
   while (n <= upper) {
-    const std::string_view type = CompactType(drawing.EntityTable[static_cast<std::size_t>(n)], spare);
+    const std::string_view type =
+        CompactType(drawing.EntityTable[static_cast<std::size_t>(n)], spare);
     if (type == "SEQEND") {
       ++n;
       break;

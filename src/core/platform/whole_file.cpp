@@ -23,7 +23,8 @@ std::error_code WriteWholeFile(const std::string& path,
   std::error_code error;
   std::size_t first = 0;  // the first piece not yet wholly written
   while (first < left.size()) {
-    const ssize_t written = ::writev(fd, left.data() + first, static_cast<int>(left.size() - first));
+    const ssize_t written =
+        ::writev(fd, left.data() + first, static_cast<int>(left.size() - first));
     if (written < 0) {
       if (errno == EINTR) continue;
       error = failure();
