@@ -105,12 +105,19 @@ DecimalDigits ToDigits(Float value, std::chars_format format, int precision) {
 // The seven digits of a single rounded at its exact value, worked out in
 // double precision: the single times a power of ten carries one rounding
 // error of at most 1e-9 here, so the nearest whole number is the rounding
-// wherever the product is not that close to a half. Nothing there, and for
-// singles whose power of ten would not be exact.
-std::optional<DecimalDigits> SevenDigitsOfSingle(float value) {
+// wherever the product is not that close to a half. As a whole number from
+// 10^6 to 10^7 and the power of ten of its first digit; none (0) there, and
+// for singles whose power of ten would not be exact.
+struct SevenDigits {
+  std::uint64_t whole = 0;
+  int exponent = 0;
+};
+SevenDigits SevenDigitsOf(float value) {
   const double size = std::fabs(static_cast<double>(value));
-  if (!(size >= 1e-15 && size < 1e21)) return std::nullopt;
-  int exponent = static_cast<int>(std::floor(std::log10(size)));  // of the first digit
+  if (!(size >= 1e-15 && size < 1e21)) return {};
+  // The power of ten from the power of two, one out at most; the scaling
+  // below puts that right, as it did a logarithm's rounding.
+  int exponent = static_cast<int>(std::floor(std::ilogb(size) * 0.30102999566398120));
   auto scaled = [&] {  // size x 10^(6 - exponent), between 10^6 and 10^7
     const int shift = 6 - exponent;
     return shift >= 0 ? size * kExactPowersOfTen[shift] : size / kExactPowersOfTen[-shift];
@@ -124,18 +131,24 @@ std::optional<DecimalDigits> SevenDigitsOfSingle(float value) {
     digits = scaled();
   }
   const double whole = std::floor(digits);
-  if (std::fabs(digits - whole - 0.5) < 1e-6) return std::nullopt;
+  if (std::fabs(digits - whole - 0.5) < 1e-6) return {};
   auto n = static_cast<std::uint64_t>(digits - whole > 0.5 ? whole + 1 : whole);
   if (n == 10'000'000) {
     n = 1'000'000;
     ++exponent;
   }
+  return {n, exponent};
+}
+
+std::optional<DecimalDigits> SevenDigitsOfSingle(float value) {
+  const SevenDigits seven = SevenDigitsOf(value);
+  if (seven.whole == 0) return std::nullopt;
   DecimalDigits d;
   d.negative = value < 0;
-  const auto res = std::to_chars(d.digits, d.digits + sizeof d.digits, n);
+  const auto res = std::to_chars(d.digits, d.digits + sizeof d.digits, seven.whole);
   d.count = static_cast<int>(res.ptr - d.digits);
   while (d.digits[d.count - 1] == '0') --d.count;
-  d.exponent = exponent + 1;
+  d.exponent = seven.exponent + 1;
   return d;
 }
 
@@ -192,16 +205,19 @@ std::uint64_t RoundedWhole(Float value, int decimals) {
   }
   if constexpr (std::is_same_v<Float, float>) {
     // Seven digits before the point: the single's seven digits are the
-    // nearest whole number, as SevenDigitsOfSingle finds them.
+    // nearest whole number, as SevenDigitsOf finds them.
     if (scaled >= 1e6 && scaled < 1e7 && !(std::fabs(scaled - whole - 0.5) < 1e-6)) {
       return static_cast<std::uint64_t>(scaled - whole > 0.5 ? whole + 1 : whole);
     }
     // A single's seven digits are quick to find: round them as whole numbers.
-    if (const std::optional<DecimalDigits> d = SevenDigitsOfSingle(value)) {
-      std::uint64_t digits = 0;
-      for (int i = 0; i < d->count; ++i)
-        digits = digits * 10 + static_cast<std::uint64_t>(d->digits[i] - '0');
-      const int shift = d->exponent - d->count + decimals;  // digits x 10^shift
+    if (const SevenDigits seven = SevenDigitsOf(value); seven.whole != 0) {
+      std::uint64_t digits = seven.whole;
+      int last = seven.exponent - 6;  // the power of ten of the last digit
+      while (digits % 10 == 0) {
+        digits /= 10;
+        ++last;
+      }
+      const int shift = last + decimals;  // digits x 10^shift
       if (shift >= 0) {
         if (shift > 8) return kNoWhole;  // beyond what the caller's texts need
         return digits * static_cast<std::uint64_t>(kExactPowersOfTen[shift]);
