@@ -5,6 +5,7 @@
 #pragma once
 
 #include <bit>
+#include <new>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -24,13 +25,17 @@ class NumberTexts {
   explicit NumberTexts(Format format) : format_(std::move(format)) {}
 
   using Result = std::invoke_result_t<const Format&, Number>;
+  // Results are made over one another without being destroyed.
+  static_assert(std::is_trivially_destructible_v<Result>);
 
   // Valid until the next call.
   const Result& Of(Number value) {
     const auto bits = std::bit_cast<Bits>(value);
     Slot& slot = slots_[static_cast<std::size_t>((bits * kSpread) >> kShift)];
     if (!slot.filled || slot.bits != bits) {
-      slot.result = format_(value);
+      // Made in its place: assigned, a result went through the stack first
+      // and stalled on being read back.
+      ::new (static_cast<void*>(&slot.result)) Result(format_(value));
       slot.bits = bits;
       slot.filled = true;
     }
