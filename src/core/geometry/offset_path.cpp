@@ -52,15 +52,22 @@ void DescribeMove(const SegmentRecord& segment, PointXY a, double o, JobHost& ho
   const bool centreGiven =
       !(segment.CentreX == RadiusOnlyCentre && segment.CentreY == RadiusOnlyCentre);
   // A given centre keeps the arc's own angles: they are measured with the
-  // radius the arc has about that centre.
-  const ArcGeometry arc =
-      centreGiven ? ArcAngles(m.a, m.b, {segment.CentreX, segment.CentreY}, segment.Radius,
-                              [&angles](double x) { return angles.ArcCos(x); })
-                  : ArcCentreAndAngles(m.a, m.b, radius, m.k, host);
-  m.centre = arc.Centre;
+  // radius the arc has about that centre. Each way fills the move itself:
+  // one value taken from either way went through the stack and stalled.
   const double turn = m.code == 2 ? Pi : 0;
-  m.startDirection = arc.StartAngle + turn;
-  m.endDirection = arc.EndAngle + turn;
+  if (centreGiven) {
+    m.centre.X = segment.CentreX;
+    m.centre.Y = segment.CentreY;
+    const ArcGeometry arc = ArcAngles(m.a, m.b, m.centre, segment.Radius,
+                                      [&angles](double x) { return angles.ArcCos(x); });
+    m.startDirection = arc.StartAngle + turn;
+    m.endDirection = arc.EndAngle + turn;
+  } else {
+    const ArcGeometry arc = ArcCentreAndAngles(m.a, m.b, radius, m.k, host);
+    m.centre = arc.Centre;
+    m.startDirection = arc.StartAngle + turn;
+    m.endDirection = arc.EndAngle + turn;
+  }
   m.offsetRadius = std::fabs(radius) - m.k * o;
 }
 
