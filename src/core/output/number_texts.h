@@ -5,8 +5,8 @@
 #pragma once
 
 #include <bit>
-#include <new>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
