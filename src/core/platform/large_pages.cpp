@@ -217,17 +217,19 @@ void* operator new(std::size_t bytes) {
 #endif
 void operator delete(void* memory) noexcept {
   if (memory == nullptr || Middle().Give(memory)) return;
+  // Without its size, a large block is told by what malloc holds for it.
   if (malloc_usable_size(memory) >= kLargePage) {
     KeptLarge().Keep(memory);
   } else {
     std::free(memory);
   }
 }
+// With its size, only a large request was served a large block.
 void operator delete(void* memory, std::size_t bytes) noexcept {
   if (bytes >= kLargePage) {
     KeptLarge().Keep(memory);
-  } else {
-    operator delete(memory);
+  } else if (!Middle().Give(memory)) {
+    std::free(memory);
   }
 }
 #if defined(__GNUC__) && !defined(__clang__)
