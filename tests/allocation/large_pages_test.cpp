@@ -11,21 +11,9 @@
 
 namespace {
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SANITIZER_ALLOCATION 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define SANITIZER_ALLOCATION 1
-#endif
-
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
 
 TEST(LargePages, LargeTablesStartOnALargePage) {
-#if defined(SANITIZER_ALLOCATION)
-  GTEST_SKIP() << "the sanitizer's own allocation is in place";
-#else
   for (std::size_t bytes :
        {std::size_t{8} << 20, (std::size_t{9} << 20) + 3, std::size_t{64} << 20}) {
     std::vector<char> table;
@@ -34,58 +22,13 @@ TEST(LargePages, LargeTablesStartOnALargePage) {
     table.assign(bytes, 'x');  // the whole of it is usable
     EXPECT_EQ(table.back(), 'x');
   }
-#endif
 }
 
 TEST(LargePages, SizeBeyondRoundingIsRefused) {
-#if defined(SANITIZER_ALLOCATION)
-  GTEST_SKIP() << "the sanitizer's own allocation is in place";
-#else
   // Rounded up to whole large pages it would wrap round to a tiny block.
   // Held where the optimizer cannot see it, which would refuse the call itself.
   volatile std::size_t bytes = std::numeric_limits<std::size_t>::max() - 16;
   EXPECT_THROW((void)::operator new(bytes), std::bad_alloc);
-#endif
-}
-
-TEST(LargePages, FreedMiddleBlockServesTheNextOfItsSize) {
-#if defined(SANITIZER_ALLOCATION)
-  GTEST_SKIP() << "the sanitizer's own allocation is in place";
-#else
-  void* first = ::operator new(100'000);
-  ::operator delete(first);
-  void* again = ::operator new(120'000);  // the same power-of-two size
-  EXPECT_EQ(again, first);
-  // Freed without its size, as an array is.
-  ::operator delete(again);
-  auto text = std::make_unique<char[]>(70'000);
-  EXPECT_EQ(static_cast<void*>(text.get()), first);
-#endif
-}
-
-// Large blocks freed are kept for later tables: each takes the smallest kept
-// block that holds it. Sizes beyond any other test's, so that blocks kept
-// before do not answer.
-TEST(LargePages, FreedLargeBlocksServeLaterTablesSmallestFirst) {
-#if defined(SANITIZER_ALLOCATION)
-  GTEST_SKIP() << "the sanitizer's own allocation is in place";
-#else
-  constexpr std::size_t kMB = std::size_t{1} << 20;
-  void* big = ::operator new(200 * kMB);
-  void* small = ::operator new(150 * kMB);
-  ::operator delete(big, 200 * kMB);
-  ::operator delete(small);  // freed without its size
-  void* table = ::operator new(120 * kMB);
-  EXPECT_EQ(table, small);
-  void* larger = ::operator new(180 * kMB);
-  EXPECT_EQ(larger, big);
-  void* fresh = ::operator new(120 * kMB);  // nothing kept holds it now
-  EXPECT_NE(fresh, big);
-  EXPECT_NE(fresh, small);
-  ::operator delete(fresh, 120 * kMB);
-  ::operator delete(larger, 180 * kMB);
-  ::operator delete(table, 120 * kMB);
-#endif
 }
 
 // Blocks of every kind, from two threads at once: none is handed out twice

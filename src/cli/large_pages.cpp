@@ -14,9 +14,8 @@
 //   has been touched already instead of on fresh 4 kB pages.
 // - Smaller blocks are malloc's.
 //
-// This replaces the global operator new, so it is compiled into each program
-// rather than archived in the core library, where nothing would pull it in.
-// The sanitizers bring their own allocation functions, which stay in place.
+// This replaces the global operator new of the program that links it:
+// varnolith-cli, and the benchmarks that time it.
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -26,27 +25,9 @@
 #include <new>
 #include <utility>
 
-#if defined(__linux__)
 #include <malloc.h>
 #include <sys/mman.h>
-#endif
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VARNOLITH_LARGE_PAGES 0
-#endif
-#endif
-#if !defined(VARNOLITH_LARGE_PAGES) && defined(__SANITIZE_ADDRESS__)
-#define VARNOLITH_LARGE_PAGES 0
-#endif
-#if !defined(VARNOLITH_LARGE_PAGES) && !defined(__linux__)
-#define VARNOLITH_LARGE_PAGES 0
-#endif
-#if !defined(VARNOLITH_LARGE_PAGES)
-#define VARNOLITH_LARGE_PAGES 1
-#endif
-
-#if VARNOLITH_LARGE_PAGES
 namespace {
 
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
@@ -165,10 +146,12 @@ class MiddleBlocks {
       refused_ = true;
       return false;
     }
-    const auto aligned =
-        (reinterpret_cast<std::uintptr_t>(reserved) + kLargePage - 1) & ~(kLargePage - 1);
-    (void)madvise(reinterpret_cast<void*>(aligned), kRegion, MADV_HUGEPAGE);
-    region_.store(reinterpret_cast<char*>(aligned), std::memory_order_release);
+    // The region starts on the first large-page boundary inside the reservation.
+    char* const start = static_cast<char*>(reserved);
+    char* const aligned =
+        start + (kLargePage - reinterpret_cast<std::uintptr_t>(start) % kLargePage) % kLargePage;
+    (void)madvise(aligned, kRegion, MADV_HUGEPAGE);
+    region_.store(aligned, std::memory_order_release);
     return true;
   }
 
@@ -234,5 +217,4 @@ void operator delete(void* memory, std::size_t bytes) noexcept {
 }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
-#endif
 #endif
