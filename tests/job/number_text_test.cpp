@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -170,6 +171,85 @@ std::vector<double> DoublesToTry(std::uint64_t seed, std::vector<double> values)
   return values;
 }
 
+// The pattern's text worked out on decimal strings alone, as a person would:
+// the value's text of `digits` significant digits, rounded half away from
+// zero at `decimals` places, then laid out as "######.##" (trailing zeros and
+// a lone leading zero dropped) or, with `fixed`, as "#####0.00". Nothing
+// here shares code with the formatter.
+std::string PatternOfDecimalText(double value, int digits, int decimals, bool fixed) {
+  char text[400];
+  const auto end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1);
+  const std::string scientific(text, end.ptr);  // "-d.ddd...e+XX"
+  const bool negative = scientific[0] == '-';
+  const std::size_t e = scientific.find('e');
+  std::string mantissa = scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+  mantissa.erase(1, 1);  // the digits alone; the point stands after the first
+  const int exponent = std::stoi(scientific.substr(e + 1));
+  // The exact decimal text as integer digits and fraction digits.
+  std::string integer, fraction;
+  if (exponent >= 0) {
+    mantissa.append(static_cast<std::size_t>(std::max(0, exponent + 1 - digits)), '0');
+    integer = mantissa.substr(0, static_cast<std::size_t>(exponent + 1));
+    fraction = mantissa.substr(static_cast<std::size_t>(exponent + 1));
+  } else {
+    integer = "0";
+    fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
+  }
+  fraction.append(static_cast<std::size_t>(decimals + 1), '0');
+  const bool up = fraction[static_cast<std::size_t>(decimals)] >= '5';
+  std::string kept = integer + fraction.substr(0, static_cast<std::size_t>(decimals));
+  for (std::size_t i = kept.size(); up && i-- > 0;) {
+    if (kept[i] != '9') {
+      ++kept[i];
+      break;
+    }
+    kept[i] = '0';
+    if (i == 0) kept.insert(0, 1, '1');
+  }
+  integer = kept.substr(0, kept.size() - static_cast<std::size_t>(decimals));
+  fraction = kept.substr(kept.size() - static_cast<std::size_t>(decimals));
+  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
+  const bool zero = integer.empty() && fraction.find_first_not_of('0') == std::string::npos;
+  if (fixed) {
+    if (integer.empty()) integer = "0";
+  } else {
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  }
+  return (negative && !zero ? "-" : "") + integer + "." + fraction;
+}
+
+double ReadDecimalText(const std::string& text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return text == "." || text == "-." ? 0.0 : value;
+}
+
+TEST(PatternOfDecimalText, ChecksItself) {
+  EXPECT_EQ(PatternOfDecimalText(2.675, 15, 2, false), "2.68");  // binary 2.67499999...
+  EXPECT_EQ(PatternOfDecimalText(0.5, 15, 0, false), "1.");
+  EXPECT_EQ(PatternOfDecimalText(-0.0004, 15, 3, false), ".");
+  EXPECT_EQ(PatternOfDecimalText(-0.0004, 15, 3, true), "0.000");
+  EXPECT_EQ(PatternOfDecimalText(99.9996, 15, 3, true), "100.000");
+  EXPECT_EQ(PatternOfDecimalText(-12.5, 15, 2, false), "-12.5");
+}
+
+// Doubles are written by rounding their fifteen-digit text, never the binary
+// value: 2.675 to two places is "2.68".
+TEST(NumberPattern, DoublesRoundTheirFifteenDigitText) {
+  const std::vector<double> values =
+      DoublesToTry(19, {2.675, 1.005, 0.0005, -0.0005, 0.00049999999999999, 999.9995, 99999.9995,
+                        1e15, -1e20, 1e-300, -7.5e7, 0.12345, 1234.5678});
+  for (int decimals = 0; decimals <= 16; ++decimals) {
+    const std::string pattern = "######." + std::string(static_cast<std::size_t>(decimals), '#');
+    for (const double value : values) {
+      if (!std::isfinite(value) || value == 0) continue;
+      ASSERT_EQ(FormatPattern(value, pattern), PatternOfDecimalText(value, 15, decimals, false))
+          << value << " with " << decimals << " decimals";
+    }
+  }
+}
+
 // Rounding without the text must read exactly as the text does.
 TEST(RoundedDecimals, ReadsAsThePatternText) {
   const std::vector<double> values =
@@ -178,7 +258,9 @@ TEST(RoundedDecimals, ReadsAsThePatternText) {
   for (int decimals = 0; decimals <= 16; ++decimals) {
     const std::string pattern = "######." + std::string(static_cast<std::size_t>(decimals), '#');
     for (const double value : values) {
-      const double expected = ParseDrawingNumber(FormatPattern(value, pattern));
+      const double expected =
+          std::isfinite(value) ? ReadDecimalText(PatternOfDecimalText(value, 15, decimals, false))
+                               : ParseDrawingNumber(FormatPattern(value, pattern));
       const double rounded = RoundedDecimals(value, decimals);
       ASSERT_EQ(std::bit_cast<std::uint64_t>(rounded), std::bit_cast<std::uint64_t>(expected))
           << value << " with " << decimals << " decimals";
@@ -194,16 +276,15 @@ TEST(WriteFixedDecimals, WritesThePatternText) {
                         -1e20, 1e-300, 99999.9995, -7.5e7, 0.12345, std::nan(""), INFINITY});
   int written = 0;
   for (int decimals = 0; decimals <= 16; ++decimals) {
-    const std::string pattern = "#####0." + std::string(static_cast<std::size_t>(decimals), '0');
     for (const double value : values) {
       char text[kMostFixedDecimals];
       const FixedDecimalsText quick = WriteFixedDecimals(text, value, decimals);
       if (quick.End == nullptr) continue;
       ++written;
-      const std::string expected = FormatPattern(value, pattern);
+      const std::string expected = PatternOfDecimalText(value, 15, decimals, true);
       ASSERT_EQ(std::string(text, quick.End), expected) << value << " with " << decimals;
       ASSERT_EQ(std::bit_cast<std::uint64_t>(quick.Value),
-                std::bit_cast<std::uint64_t>(ParseDrawingNumber(expected)))
+                std::bit_cast<std::uint64_t>(ReadDecimalText(expected)))
           << value << " with " << decimals;
     }
   }
