@@ -12,23 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "core/base/number_text.h"
 #include "core/dxf/dxf_reader.h"
 #include "core/geometry/route_leads.h"
-#include "core/geometry/route_output.h"
 #include "core/interpret/cnc_notes.h"
 #include "core/interpret/entity_loader.h"
 #include "core/interpret/layer_classes.h"
 #include "core/interpret/layer_codes.h"
 #include "core/interpret/part_border.h"
 #include "core/interpret/path_builder.h"
-#include "core/interpret/path_table.h"
 #include "core/interpret/route_chaining.h"
 #include "core/job/conversion_job.h"
-#include "core/job/number_text.h"
+#include "core/model/path_table.h"
 #include "core/output/motion_lines.h"
 #include "core/output/program_writer.h"
-#include "headless_host.h"
-#include "panel_drawing.h"
+#include "core/output/route_output.h"
+#include "support/headless_host.h"
+#include "support/panel_drawing.h"
 
 namespace varnolith {
 namespace {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "core/context/job_context.h"
 #include "core/dxf/dxf_reader.h"
-#include "core/job/job_context.h"
-#include "headless_host.h"
-#include "panel_drawing.h"
+#include "support/headless_host.h"
+#include "support/panel_drawing.h"
 
 namespace varnolith {
 namespace {

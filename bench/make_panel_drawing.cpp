@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "panel_drawing.h"
+#include "support/panel_drawing.h"
 
 int main(int argc, char** argv) {
   long entities = 0;

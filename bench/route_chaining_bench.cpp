@@ -10,12 +10,12 @@
 #include <random>
 #include <vector>
 
-#include "core/geometry/angle_arc.h"
-#include "core/interpret/job_model.h"
+#include "core/context/job_context.h"
 #include "core/interpret/route_chaining.h"
-#include "core/job/job_context.h"
+#include "core/model/angle_arc.h"
+#include "core/model/job_model.h"
 
-#include "headless_host.h"
+#include "support/headless_host.h"
 
 namespace varnolith {
 namespace {

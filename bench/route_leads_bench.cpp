@@ -6,11 +6,11 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/context/job_context.h"
 #include "core/geometry/route_leads.h"
-#include "core/interpret/path_table.h"
-#include "core/job/job_context.h"
+#include "core/model/path_table.h"
 
-#include "headless_host.h"
+#include "support/headless_host.h"
 
 namespace varnolith {
 namespace {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/geometry/route_output.h"
+#include "core/output/route_output.h"
 
-#include "headless_host.h"
+#include "support/headless_host.h"
 
 namespace varnolith {
 namespace {

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/context/job_context.h"
 #include "core/job/conversion_job.h"
-#include "core/job/job_context.h"
 
-#include "headless_host.h"
+#include "support/headless_host.h"
 
 namespace varnolith {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/context/job_context.h"
 #include "core/dxf/dxf_line_source.h"
 #include "core/dxf/dxf_reader.h"
 #include "core/interpret/entity_loader.h"
-#include "core/job/job_context.h"
 
 namespace varnolith {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/job/job_context.h"
+#include "core/context/job_context.h"
 
 namespace varnolith {
 namespace {

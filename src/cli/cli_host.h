@@ -2,7 +2,7 @@
 // no meters and no event pump.
 #pragma once
 
-#include "core/job/job_host.h"
+#include "core/context/job_host.h"
 
 namespace varnolith {
 

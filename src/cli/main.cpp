@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "cli/cli_host.h"
+#include "core/base/number_text.h"
+#include "core/base/text_utils.h"
+#include "core/context/job_context.h"
 #include "core/job/batch_list.h"
 #include "core/job/conversion_job.h"
-#include "core/job/job_context.h"
-#include "core/job/number_text.h"
-#include "core/job/text_utils.h"
 #include "core/platform/file_lookup.h"
 #include "core/settings/settings_file.h"
 

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "test_directory.h"
+#include "support/test_directory.h"
 
 namespace varnolith {
 namespace {

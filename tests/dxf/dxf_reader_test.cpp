@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/text_utils.h"
 #include "core/dxf/dxf_line_source.h"
 #include "core/interpret/entity_loader.h"
-#include "core/job/text_utils.h"
-#include "test_host.h"
+#include "support/test_host.h"
 
 namespace varnolith {
 namespace {

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion_harness.h"
-#include "core/job/text_utils.h"
-#include "drawing_builder.h"
+#include "core/base/text_utils.h"
+#include "support/conversion_harness.h"
+#include "support/drawing_builder.h"
 
 namespace varnolith {
 namespace {

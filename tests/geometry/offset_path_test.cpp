@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/angle_arc.h"
-#include "test_host.h"
+#include "core/model/angle_arc.h"
+#include "support/test_host.h"
 
 namespace varnolith {
 namespace {

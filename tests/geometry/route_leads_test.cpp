@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "conversion_harness.h"
 #include "core/output/motion_lines.h"
-#include "drawing_builder.h"
-#include "test_host.h"
+#include "support/conversion_harness.h"
+#include "support/drawing_builder.h"
+#include "support/test_host.h"
 
 namespace varnolith {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/job/text_utils.h"
-#include "test_host.h"
+#include "core/base/text_utils.h"
+#include "support/test_host.h"
 
 namespace varnolith {
 namespace {

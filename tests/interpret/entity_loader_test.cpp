@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "entity_table_builder.h"
-#include "test_host.h"
+#include "support/entity_table_builder.h"
+#include "support/test_host.h"
 
 namespace varnolith {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/job/text_utils.h"
-#include "entity_table_builder.h"
+#include "core/base/text_utils.h"
+#include "support/entity_table_builder.h"
 
 namespace varnolith {
 namespace {

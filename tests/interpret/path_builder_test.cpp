@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "conversion_harness.h"
 #include "core/dxf/dxf_reader.h"
 #include "core/interpret/cnc_notes.h"
 #include "core/interpret/layer_classes.h"
 #include "core/interpret/layer_codes.h"
 #include "core/interpret/part_border.h"
-#include "core/interpret/path_table.h"
-#include "drawing_builder.h"
+#include "core/model/path_table.h"
+#include "support/conversion_harness.h"
+#include "support/drawing_builder.h"
 
 namespace varnolith {
 namespace {

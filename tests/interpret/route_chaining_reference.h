@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/angle_arc.h"
-#include "core/interpret/job_model.h"
+#include "core/model/angle_arc.h"
+#include "core/model/job_model.h"
 
 namespace varnolith::plain {
 

@@ -14,11 +14,11 @@
 #include <tuple>
 #include <vector>
 
-#include "conversion_harness.h"
-#include "core/geometry/angle_arc.h"
-#include "drawing_builder.h"
+#include "core/model/angle_arc.h"
 #include "interpret/route_chaining_reference.h"
-#include "test_host.h"
+#include "support/conversion_harness.h"
+#include "support/drawing_builder.h"
+#include "support/test_host.h"
 
 namespace varnolith {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_host.h"
+#include "support/test_host.h"
 
 namespace varnolith {
 namespace {

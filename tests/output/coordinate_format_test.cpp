@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/job/number_text.h"
+#include "core/base/number_text.h"
 
 namespace varnolith {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "test_host.h"
+#include "support/test_host.h"
 
 namespace varnolith {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "conversion_harness.h"
+#include "support/conversion_harness.h"
 
 namespace varnolith {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "test_directory.h"
+#include "support/test_directory.h"
 
 namespace varnolith {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_directory.h"
+#include "support/test_directory.h"
 
 namespace varnolith {
 namespace {

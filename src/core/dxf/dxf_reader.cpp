@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/number_text.h"
+#include "core/base/text_utils.h"
 #include "core/dxf/dxf_line_source.h"
-#include "core/job/number_text.h"
-#include "core/job/text_utils.h"
 
 namespace varnolith {
 namespace {

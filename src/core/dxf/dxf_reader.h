@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "core/context/job_context.h"
 #include "core/dxf/entity_table.h"
-#include "core/job/job_context.h"
 
 namespace varnolith {
 

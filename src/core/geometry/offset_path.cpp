@@ -3,8 +3,8 @@
 #include <cmath>
 #include <optional>
 
-#include "core/geometry/angle_arc.h"
-#include "core/job/number_text.h"
+#include "core/base/number_text.h"
+#include "core/model/angle_arc.h"
 
 namespace varnolith {
 namespace {

@@ -10,9 +10,9 @@
 #include <span>
 #include <vector>
 
-#include "core/geometry/angle_arc.h"
-#include "core/job/job_host.h"
-#include "core/output/number_texts.h"
+#include "core/base/number_texts.h"
+#include "core/context/job_host.h"
+#include "core/model/angle_arc.h"
 
 namespace varnolith {
 

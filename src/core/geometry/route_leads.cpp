@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/geometry/angle_arc.h"
+#include "core/model/angle_arc.h"
 
 namespace varnolith {
 namespace {

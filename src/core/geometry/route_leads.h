@@ -4,8 +4,8 @@
 // which the tool ramps along them.
 #pragma once
 
-#include "core/interpret/job_model.h"
-#include "core/job/job_context.h"
+#include "core/context/job_context.h"
+#include "core/model/job_model.h"
 
 namespace varnolith {
 

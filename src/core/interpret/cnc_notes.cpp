@@ -8,9 +8,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/base/number_text.h"
+#include "core/base/text_utils.h"
 #include "core/interpret/entity_loader.h"
-#include "core/job/number_text.h"
-#include "core/job/text_utils.h"
 
 namespace varnolith {
 namespace {
@@ -486,6 +486,50 @@ void ReadNamedLayerTexts(JobContext& job, const DrawingEntities& drawing, JobMod
   }
   if (!IsBlankText(nameMessage)) job.report.ReportAppend(nameMessage);
   if (!IsBlankText(model.Description)) job.report.ReportAppend(model.Description);
+}
+
+namespace {
+constexpr float kMillimetresPerInch = 25.4f;
+}  // namespace
+
+void ApplyWindowSettings(const Settings& settings, const NoteSettings& notes, JobModel& model) {
+  const bool windowInInches = settings.MetIn != "Metric";
+  model.LeadLength = static_cast<float>(ParseDrawingNumber(settings.LLen));
+  if (windowInInches != model.DrawingInInches) {
+    const float factor = model.DrawingInInches ? 1.0f / kMillimetresPerInch : kMillimetresPerInch;
+    model.LeadLength *= factor;
+    model.ZRampValue *= factor;
+  }
+  if (notes.LeadLength != 0) model.LeadLength = notes.LeadLength;
+  if (notes.RampValue != 0) model.ZRampValue = notes.RampValue;
+
+  switch (notes.Leads) {
+    case NoteSwitch::Off:
+      model.SynthesizeLeads = false;
+      break;
+    case NoteSwitch::On:
+      model.SynthesizeLeads = true;
+      break;
+    case NoteSwitch::NotGiven:
+      model.SynthesizeLeads = settings.FlgLL != 0;
+      break;
+  }
+  if (notes.RampIn != NoteSwitch::NotGiven) model.RampInOn = notes.RampIn == NoteSwitch::On;
+  if (notes.RampOut != NoteSwitch::NotGiven) model.RampOutOn = notes.RampOut == NoteSwitch::On;
+
+  const auto ox = static_cast<float>(ParseDrawingNumber(settings.OSX));
+  const auto oy = static_cast<float>(ParseDrawingNumber(settings.OSY));
+  const auto oz = static_cast<float>(ParseDrawingNumber(settings.OSZ));
+  if (ox != 0 || oy != 0 || oz != 0) {
+    model.OffsetX = ox;
+    model.OffsetY = oy;
+    model.OffsetZ = oz;
+  }
+  if (notes.OffsetGiven) {
+    model.OffsetX = notes.OffsetX;
+    model.OffsetY = notes.OffsetY;
+    model.OffsetZ = notes.OffsetZ;
+  }
 }
 
 }  // namespace varnolith

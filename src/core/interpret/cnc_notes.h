@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/context/job_context.h"
 #include "core/dxf/entity_table.h"
-#include "core/interpret/job_model.h"
-#include "core/job/job_context.h"
+#include "core/model/job_model.h"
+#include "core/settings/settings.h"
 
 namespace varnolith {
 
@@ -54,5 +55,9 @@ void ApplyRemaps(DrawingEntities& drawing, const NoteSettings& notes);
 // GCODE1..GCODE3 layers (not when code generation is off), then reports
 // the program name taken and the description.
 void ReadNamedLayerTexts(JobContext& job, const DrawingEntities& drawing, JobModel& model);
+
+// Lead, ramp and offset values from the main window's settings unless the
+// drawing's notes give their own, converted to the drawing's unit.
+void ApplyWindowSettings(const Settings& settings, const NoteSettings& notes, JobModel& model);
 
 }  // namespace varnolith

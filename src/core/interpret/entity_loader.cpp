@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/job/number_text.h"
-#include "core/job/text_utils.h"
+#include "core/base/number_text.h"
+#include "core/base/text_utils.h"
 
 namespace varnolith {
 namespace {

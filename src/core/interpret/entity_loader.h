@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/base/short_text.h"
+#include "core/context/job_context.h"
 #include "core/dxf/entity_table.h"
-#include "core/interpret/job_model.h"
-#include "core/job/job_context.h"
-#include "core/job/short_text.h"
+#include "core/model/job_model.h"
 
 namespace varnolith {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/number_text.h"
 #include "core/interpret/layer_codes.h"
 #include "core/interpret/layer_numbers.h"
-#include "core/job/number_text.h"
 
 namespace varnolith {
 namespace {

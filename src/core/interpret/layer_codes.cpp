@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/number_text.h"
+#include "core/base/text_utils.h"
 #include "core/interpret/layer_classes.h"
 #include "core/interpret/layer_numbers.h"
-#include "core/job/number_text.h"
-#include "core/job/text_utils.h"
 
 namespace varnolith {
 namespace {

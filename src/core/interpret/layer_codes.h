@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/dxf/entity_table.h"
-#include "core/interpret/job_model.h"
+#include "core/model/job_model.h"
 
 namespace varnolith {
 

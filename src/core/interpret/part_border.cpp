@@ -5,11 +5,11 @@
 #include <string>
 #include <unordered_set>
 
+#include "core/base/number_text.h"
+#include "core/base/text_utils.h"
 #include "core/interpret/layer_classes.h"
 #include "core/interpret/layer_codes.h"
 #include "core/interpret/layer_numbers.h"
-#include "core/job/number_text.h"
-#include "core/job/text_utils.h"
 
 namespace varnolith {
 namespace {

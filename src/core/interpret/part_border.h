@@ -3,10 +3,10 @@
 // whether the drawing is in inches or millimetres.
 #pragma once
 
+#include "core/context/job_context.h"
 #include "core/dxf/entity_table.h"
 #include "core/interpret/entity_loader.h"
-#include "core/interpret/job_model.h"
-#include "core/job/job_context.h"
+#include "core/model/job_model.h"
 
 namespace varnolith {
 

@@ -9,10 +9,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/geometry/angle_arc.h"
 #include "core/interpret/layer_classes.h"
 #include "core/interpret/layer_codes.h"
-#include "core/interpret/path_table.h"
+#include "core/model/angle_arc.h"
+#include "core/model/path_table.h"
 
 namespace varnolith {
 namespace {

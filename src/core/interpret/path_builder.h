@@ -9,11 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/context/job_context.h"
 #include "core/dxf/entity_table.h"
 #include "core/interpret/entity_loader.h"
-#include "core/interpret/job_model.h"
 #include "core/interpret/layer_numbers.h"
-#include "core/job/job_context.h"
+#include "core/model/job_model.h"
 
 namespace varnolith {
 

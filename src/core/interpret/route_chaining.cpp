@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/geometry/angle_arc.h"
-#include "core/interpret/path_table.h"
+#include "core/model/angle_arc.h"
+#include "core/model/path_table.h"
 
 // Records are large and tables of a big drawing run to hundreds of
 // megabytes, so the records stay where they are while routes are linked and

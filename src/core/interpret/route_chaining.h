@@ -6,8 +6,8 @@
 // record of a route takes the machining values of the route's first record.
 #pragma once
 
-#include "core/interpret/job_model.h"
-#include "core/job/job_context.h"
+#include "core/context/job_context.h"
+#include "core/model/job_model.h"
 
 namespace varnolith {
 

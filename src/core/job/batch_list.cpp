@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/base/text_utils.h"
 #include "core/job/conversion_job.h"
-#include "core/job/text_utils.h"
 
 namespace varnolith {
 

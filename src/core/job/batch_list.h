@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/job/job_context.h"
+#include "core/context/job_context.h"
 
 namespace varnolith {
 

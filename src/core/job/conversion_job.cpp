@@ -1,11 +1,22 @@
 #include "core/job/conversion_job.h"
 
+#include <cmath>
 #include <exception>
 #include <string>
 
+#include "core/base/text_utils.h"
 #include "core/dxf/dxf_reader.h"
-#include "core/interpret/interpretation_run.h"
-#include "core/job/text_utils.h"
+#include "core/geometry/route_leads.h"
+#include "core/interpret/cnc_notes.h"
+#include "core/interpret/entity_loader.h"
+#include "core/interpret/layer_classes.h"
+#include "core/interpret/layer_codes.h"
+#include "core/interpret/part_border.h"
+#include "core/interpret/path_builder.h"
+#include "core/interpret/route_chaining.h"
+#include "core/model/job_model.h"
+#include "core/model/path_table.h"
+#include "core/output/program_writer.h"
 #include "core/platform/file_lookup.h"
 
 namespace varnolith {
@@ -17,14 +28,61 @@ std::string CutBeforeDxf(std::string text) {
   return text;
 }
 
-// The conversion proper, once the drawing is known to exist. The reader
-// gets its own copy of the path: it turns it into "~" for a drawing without
-// ENTITIES, while the failed-files list must still name the real file.
+// The road of one drawing, once it is known to exist: read, interpret,
+// chain, lead, write. Each stage that gives up has reported why and set
+// `JobAborted`. The reader gets its own copy of the path: it turns it into
+// "~" for a drawing without ENTITIES, while the failed-files list must still
+// name the real file.
 void ConvertDrawing(JobContext& job) {
   DrawingEntities drawing;
   std::string path = job.JobDxfFile;
   ReadDxf(job, path, drawing);
-  if (!job.JobAborted) RunInterpretation(job, drawing);
+  if (job.JobAborted) return;
+
+  const Settings& settings = job.settings();
+  JobModel model;
+  model.PtsFieldNames = settings.PtsFieldNames;
+  model.Pi = 4.0 * std::atan(1.0);
+  model.RadPerDeg = static_cast<float>(model.Pi / 180.0);
+
+  NoteSettings notes;
+  if (!drawing.InstructionsLayer.empty()) {
+    job.SetMeter(1, 100);
+    if (!ReadNotes(job, drawing, model, notes)) return;
+    ApplyRemaps(drawing, notes);
+  }
+
+  job.SetMeter(2, 1);
+  model.LeadCodeSeen = false;
+  model.OriginRight = false;
+  model.OriginTop = false;
+  ReplaceTwoLetterCodes(drawing, model);
+  ClassifyAndSplitLayers(drawing, model);
+
+  EntityLoader loader;
+  if (!ScanBorderAndOperations(job, drawing, model, loader)) return;
+  DecideUnits(settings, model);
+  ApplyWindowSettings(settings, notes, model);
+  ReadNamedLayerTexts(job, drawing, model);
+  if (model.CodeOff) {
+    job.report.ReportAppend("Code Generation Turned Off in Drawing");
+    return;
+  }
+
+  PathBuilder builder;
+  for (std::size_t op = 4; op < model.OperationList.size(); ++op) {
+    if (!builder.BuildOperationPaths(job, drawing, model, loader, static_cast<int>(op))) return;
+  }
+  ReportUncutEntities(job, drawing, model);
+  drawing.Reset();  // the paths hold all that is left to do
+  RemoveEmptySlots(model);
+  if (model.PathCount != 0 && !ChainAndOrderRoutes(job, model)) return;
+
+  job.SetMeter(2, 100);
+  MoveIntoPartFrame(model);
+  SynthesizeRouteLeads(job, model);
+  MirrorForOriginCorner(model);
+  WriteCncProgram(job, model);
 }
 
 void RunJob(JobContext& job, std::string_view dxfPart, std::string_view outputPart) {

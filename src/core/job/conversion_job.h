@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "core/job/job_context.h"
+#include "core/context/job_context.h"
 
 namespace varnolith {
 

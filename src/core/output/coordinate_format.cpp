@@ -4,8 +4,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "core/job/number_text.h"
-#include "core/job/text_utils.h"
+#include "core/base/number_text.h"
+#include "core/base/text_utils.h"
 
 namespace varnolith {
 namespace {

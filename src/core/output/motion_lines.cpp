@@ -6,10 +6,10 @@
 #include <span>
 #include <string_view>
 
-#include "core/geometry/angle_arc.h"
-#include "core/job/number_text.h"
-#include "core/job/text_utils.h"
-#include "core/output/number_texts.h"
+#include "core/base/number_text.h"
+#include "core/base/number_texts.h"
+#include "core/base/text_utils.h"
+#include "core/model/angle_arc.h"
 
 namespace varnolith {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/interpret/job_model.h"
-#include "core/job/job_host.h"
+#include "core/context/job_host.h"
+#include "core/model/job_model.h"
 #include "core/output/coordinate_format.h"
 
 namespace varnolith {

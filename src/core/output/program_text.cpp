@@ -5,7 +5,7 @@
 #include <span>
 #include <utility>
 
-#include "core/job/text_utils.h"
+#include "core/base/text_utils.h"
 
 namespace varnolith {
 

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "core/geometry/route_output.h"
-#include "core/job/number_text.h"
-#include "core/job/text_utils.h"
+#include "core/base/number_text.h"
+#include "core/base/text_utils.h"
 #include "core/output/coordinate_format.h"
 #include "core/output/motion_lines.h"
+#include "core/output/route_output.h"
 #include "core/platform/file_lookup.h"
 #include "core/platform/whole_file.h"
 

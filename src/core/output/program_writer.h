@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/interpret/job_model.h"
-#include "core/job/job_context.h"
+#include "core/context/job_context.h"
+#include "core/model/job_model.h"
 #include "core/output/program_text.h"
 
 namespace varnolith {

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/job/text_utils.h"
+#include "core/base/text_utils.h"
 
 namespace fs = std::filesystem;
 

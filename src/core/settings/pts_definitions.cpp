@@ -1,6 +1,6 @@
 #include "core/settings/pts_definitions.h"
 
-#include "core/job/text_utils.h"
+#include "core/base/text_utils.h"
 #include "core/settings/ini_file.h"
 
 namespace varnolith {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/job/number_text.h"
+#include "core/base/number_text.h"
 #include "core/platform/file_lookup.h"
 #include "core/settings/ini_file.h"
 

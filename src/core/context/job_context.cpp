@@ -1,0 +1,13 @@
+#include "core/context/job_context.h"
+
+#include <algorithm>
+
+namespace varnolith {
+
+void JobContext::SetMeter(int meter, int percent) {
+  percent = std::clamp(percent, 0, 100);
+  meters_.at(static_cast<std::size_t>(meter)) = percent;
+  host.SetMeter(meter, percent);
+}
+
+}  // namespace varnolith

@@ -1,0 +1,55 @@
+// The state a conversion job reads and leaves behind: the job values, the
+// flags by which stages and batch controllers talk, the batch values and
+// what must outlive a job. One context serves a whole run of the program.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/context/job_host.h"
+#include "core/context/process_report.h"
+
+namespace varnolith {
+
+// Title of message boxes and first word of the instructions title text.
+constexpr std::string_view ProductName() { return "Varnolith"; }
+
+enum class StopState : std::int16_t {  // values of `StopRequest`
+  ManualBatchRunning = -1,
+  Idle = 0,
+  StopAsked = 1,
+  PausedForContinue = 2
+};
+
+struct JobContext {
+  explicit JobContext(JobHost& jobHost) : host(jobHost), report(jobHost) {}
+
+  const Settings& settings() const { return host.CurrentSettings(); }
+  bool StopAsked() const { return StopRequest == StopState::StopAsked; }
+  // Meters 0..5 of the status frame; the value is kept here so that stages
+  // can raise a meter only when it shows less.
+  void SetMeter(int meter, int percent);
+  int Meter(int meter) const { return meters_.at(static_cast<std::size_t>(meter)); }
+
+  JobHost& host;
+  ProcessReport report;
+
+  std::string JobDxfFile;     // full path of the drawing; "~" when it has no ENTITIES
+  std::string JobOutputName;  // program name, or a directory when it ends in a separator
+  std::string JobDxfName;     // file-name part of the drawing as given
+  std::string JobDxfDir;      // directory part of JobDxfFile, ends in a separator, or empty
+
+  bool JobAborted = false;  // the current job failed or was stopped
+  StopState StopRequest = StopState::Idle;
+
+  bool FirstJobOfBatch = false;  // the next program starts a new parts list
+  bool AppendPartsList = false;  // the /A switch: keep an existing parts list
+  std::string LastProgramName;   // the last program file written
+
+ private:
+  std::array<int, 6> meters_{};
+};
+
+}  // namespace varnolith

@@ -1,0 +1,72 @@
+// Converts a drawing end to end in a fresh temporary directory and gives
+// back the program text and the report, for whole-program comparisons.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/job/conversion_job.h"
+#include "support/test_directory.h"
+#include "support/test_host.h"
+
+namespace varnolith {
+
+// The settings a shop would typically have: millimetres, three decimals.
+inline Settings TestSettings() {
+  Settings settings;
+  settings.MetIn = "Metric";
+  settings.PrcM = "3";
+  settings.PrcI = "4";
+  settings.LLen = "10";
+  settings.FlgLL = 0;
+  return settings;
+}
+
+// A test directory with an out/ destination beside the drawing.
+class ConversionDirectory : public TestDirectory {
+ public:
+  ConversionDirectory() { std::filesystem::create_directories(Path() / "out"); }
+  std::string OutDir() const { return (Path() / "out").string() + "/"; }
+};
+
+struct ConversionResult {
+  bool aborted = false;
+  std::string report;   // the job's report row, lines separated by CR
+  std::string program;  // the program file, empty when none was written
+  std::vector<std::string> messages;
+};
+
+// Converts `dxf` as drawing "part.dxf" into "out/part" (or the name the
+// drawing gives) with `settings`, the destination set to out/.
+inline ConversionResult ConvertDrawingText(const ConversionDirectory& dir, std::string_view dxf,
+                                           Settings settings = TestSettings(),
+                                           std::string_view programName = "part") {
+  dir.Write("part.dxf", dxf);
+  RecordingHost host;
+  settings.GCodePath = dir.OutDir();
+  host.settings = settings;
+  JobContext job(host);
+  job.FirstJobOfBatch = true;
+  RunConversionJob(job, dir.Dir() + "part.dxf", "");
+  ConversionResult result;
+  result.aborted = job.JobAborted;
+  result.report = job.report.PendingText();
+  result.messages = host.messages;
+  result.program = dir.Read(std::string("out/") + std::string(programName));
+  return result;
+}
+
+// Program lines joined by LF, for readable failure output.
+inline std::string ProgramLines(std::string_view program) {
+  std::string out;
+  for (char c : program) {
+    if (c != '\r') out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace varnolith
