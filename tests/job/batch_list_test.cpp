@@ -110,9 +110,8 @@ TEST_P(ControlCharactersInNames, AreBlankedWhereverTheNameIsWritten) {
                            .Text(c.layer, 0, 0, c.text)
                            .Dxf());
   dir.Write("out/OUT", "old\r\n");
-  const std::vector<BatchListJob> jobs =
-      c.list.empty() ? std::vector<BatchListJob>{{dir.Dir() + std::string(c.drawing), "", ""}}
-                     : ReadBatchList(c.list, dir.Dir(), dir.OutDir());
+  std::vector<BatchListJob> jobs = ReadBatchList(c.list, dir.Dir(), dir.OutDir());
+  if (c.list.empty()) jobs.push_back({dir.Dir() + std::string(c.drawing), "", ""});
   const JobListResult result = RunJobs(dir, jobs);
   ASSERT_TRUE(result.failedFiles.empty()) << ::testing::PrintToString(result.rows);
   std::vector<std::string> programs{"OUT", std::string(c.program)};

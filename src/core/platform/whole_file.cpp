@@ -47,6 +47,10 @@ class Descriptor {
   int fd_;
 };
 
+// Some file systems cannot flush a file to disk and say so: the write
+// itself stands.
+bool CannotSync(int error) { return error == EINVAL || error == ENOSYS; }
+
 bool IsRegular(int fd) {
   struct stat info {};
   return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
@@ -127,12 +131,23 @@ std::error_code ReplaceWholeFile(const std::string& path,
   if (!file.valid()) return error;
   error = WritePieces(file.get(), pieces);
   // On disk before it takes the name: after a power loss the name holds
-  // the old program or the new one, never a file the system had not written.
-  if (!error && ::fdatasync(file.get()) != 0) error = LastError();
+  // the old file or the new one, never one the system had not yet written.
+  if (!error && ::fdatasync(file.get()) != 0 && !CannotSync(errno)) error = LastError();
   if (const std::error_code closed = file.Close(); !error) error = closed;
   if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = LastError();
-  if (error) ::unlink(temporary.c_str());
-  return error;
+  if (error) {
+    ::unlink(temporary.c_str());
+    return error;
+  }
+  // The new name on disk too, so that a file reported written stays written.
+  // The file is in place whatever this gives: a directory the system cannot
+  // sync is no failure of the write.
+  if (const Descriptor directory(
+          ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      directory.valid()) {
+    ::fsync(directory.get());
+  }
+  return {};
 }
 
 std::error_code AppendLocked(const std::string& path, std::string_view text, bool startNew) {

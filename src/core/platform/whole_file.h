@@ -23,8 +23,9 @@ std::error_code NotRegularFile();
 // Replaces the file at `path` by one holding the pieces in order. They go
 // into a new file of a unique name in the same directory, created without
 // following any link and flushed to disk, which is then renamed over
-// `path`: a reader sees the old file or the new one, never a mix, and
-// concurrent writers leave one of their files whole. Anything at `path`
+// `path`, the rename flushed too: a reader, or a restart after a power
+// loss, finds the old file or the new one, never a mix, and concurrent
+// writers leave one of their files whole. Anything at `path`
 // but a regular file is left alone (NotRegularFile). On failure the
 // temporary file is removed and `path` stays as it was.
 std::error_code ReplaceWholeFile(const std::string& path,
