@@ -18,6 +18,7 @@
 
 #include "core/context/job_context.h"
 #include "core/job/conversion_job.h"
+#include "core/platform/whole_file.h"
 
 #include "support/headless_host.h"
 
@@ -82,7 +83,7 @@ void CheckPrograms(const Sandbox& sandbox, bool completed) {
       }
       Require(c >= 32 && c != 127, "no control character inside a program line");
     }
-    Require(entry.path().filename().string().find(".varnolith-part") == std::string::npos,
+    Require(!entry.path().filename().string().starts_with(kTemporaryPrefix),
             "no temporary file left behind");
     ++programs;
   }

@@ -95,15 +95,7 @@ int RunBatchFile(JobContext& job, const Options& options) {
 
   const std::string procDir =
       settings.DXFPath.empty() ? DirectoryPart(*listFile) : settings.DXFPath;
-  const std::string procFile = NativePath(procDir) + "PROC.LST";
-  std::ofstream proc(FindPathNoCase(procFile).value_or(procFile),
-                     std::ios::binary | std::ios::trunc);
-  proc.write(outcome.ProcList.data(), static_cast<std::streamsize>(outcome.ProcList.size()));
-  if (!proc) {
-    job.report.ReportAppend("Unable to write " + procFile);
-    job.report.ReportFlush();
-    return 1;
-  }
+  if (!WriteProcList(job, procDir, outcome.ProcList)) return 1;
   return outcome.FailedJobs > 0 ? 1 : 0;
 }
 

@@ -119,21 +119,31 @@ TEST_F(ProgramWriter, MissingDestinationFailsAndWritesNothing) {
   host.settings.GCodePath = dir.Dir() + "nowhere/";
   WriteCncProgram(job, model);
   EXPECT_TRUE(job.JobAborted);
-  EXPECT_EQ(job.report.PendingText(), "ERROR: Destination Path Not Found.\r");
+  EXPECT_EQ(job.report.PendingText(),
+            "ERROR: Destination Path Not Found. " + dir.Dir() + "nowhere/\r");
   EXPECT_EQ(job.report.FailedFiles, std::vector<std::string>{"part"});
   EXPECT_FALSE(dir.Exists("AL.PNX"));
   EXPECT_FALSE(dir.Exists("nowhere"));
 }
 
-// A program the system refuses to create (a name past the file-name limit)
-// fails the job and lists it, like any other output failure.
+// A name as long as a file name may be is written; one longer the system
+// refuses, which fails the job and lists it, naming the path and the reason.
 TEST_F(ProgramWriter, UnwritableProgramIsAFailedFile) {
+  job.JobOutputName = std::string(255, 'P');
+  WriteCncProgram(job, model);
+  EXPECT_FALSE(job.JobAborted) << job.report.PendingText();
+  EXPECT_EQ(Program(std::string(255, 'P')), "G71 X600 Y400 Z18\nG150(VARNOLITH DXF IMPORT)\nM2\n");
+
+  job.report.ReportFlush();
   job.JobOutputName = std::string(300, 'P');
+  job.FirstJobOfBatch = true;
   WriteCncProgram(job, model);
   EXPECT_TRUE(job.JobAborted);
   EXPECT_EQ(job.report.FailedFiles, std::vector<std::string>{std::string(300, 'P')});
-  EXPECT_EQ(job.report.PendingText().find("CONVERSION COMPLETED"), std::string::npos);
-  EXPECT_FALSE(dir.Exists("AL.PNX"));
+  EXPECT_EQ(job.report.PendingText(), "ERROR: Unable to write " + dir.OutDir() +
+                                          std::string(300, 'P') + ": File name too long\r");
+  EXPECT_EQ(dir.Read("AL.PNX"), "part.dxf,1,MAT,600,400\r\n");
+  EXPECT_EQ(dir.Names("out"), std::vector<std::string>{std::string(255, 'P')});
 }
 
 TEST_F(ProgramWriter, OutputDirectoryFromTheJobGovernsTheWrite) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/job/batch_list.h"
 #include "core/job/conversion_job.h"
 #include "support/test_directory.h"
 #include "support/test_host.h"
@@ -57,6 +58,32 @@ inline ConversionResult ConvertDrawingText(const ConversionDirectory& dir, std::
   result.report = job.report.PendingText();
   result.messages = host.messages;
   result.program = dir.Read(std::string("out/") + std::string(programName));
+  return result;
+}
+
+struct JobListResult {
+  std::vector<std::string> rows;  // report rows, lines separated by CR
+  std::vector<std::string> failedFiles;
+  bool procListWritten = false;
+};
+
+// Runs `jobs` as one batch, drawings from the test directory and programs
+// into out/, then writes PROC.LST into the test directory, as a job list
+// run does.
+inline JobListResult RunJobs(const ConversionDirectory& dir, const std::vector<BatchListJob>& jobs,
+                             bool appendPartsList = false) {
+  RecordingHost host;
+  host.settings = TestSettings();
+  host.settings.DXFPath = dir.Dir();
+  host.settings.GCodePath = dir.OutDir();
+  JobContext job(host);
+  job.FirstJobOfBatch = true;
+  job.AppendPartsList = appendPartsList;
+  const BatchOutcome outcome = RunBatchList(job, jobs);
+  JobListResult result;
+  result.procListWritten = WriteProcList(job, dir.Dir(), outcome.ProcList);
+  result.rows = host.rows;
+  result.failedFiles = job.report.FailedFiles;
   return result;
 }
 

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnolith {
 
@@ -43,6 +45,15 @@ class TestDirectory {
     return {std::istreambuf_iterator<char>(in), {}};
   }
   bool Exists(std::string_view name) const { return std::filesystem::exists(dir_ / name); }
+  // The entries of the directory `sub` of the test's directory, sorted.
+  std::vector<std::string> Names(std::string_view sub = "") const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / sub)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
  private:
   std::filesystem::path dir_;

@@ -1,7 +1,6 @@
 #include "core/output/program_writer.h"
 
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -73,22 +72,23 @@ std::string ProgramTreePath(const std::string& name) {
 }
 
 // Comment lines ("*" or "-") at the head of the earlier program, kept so
-// that remarks added at the controller survive a new conversion.
+// that remarks added at the controller survive a new conversion. Only a
+// regular file is an earlier program: a link there is not followed, and a
+// pipe or device is never read.
 std::vector<std::string> CarriedComments(const std::string& previousPath) {
   std::vector<std::string> carried;
   const auto found = FindPathNoCase(previousPath);
   if (!found) return carried;
-  std::ifstream in(*found, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + *found);
-  std::string head(kPreviousProgramScan, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
+  std::error_code error;
+  const std::optional<std::string> head = ReadRegularFileHead(*found, kPreviousProgramScan, error);
+  if (error) throw std::system_error(error, "Cannot read the earlier program " + *found);
+  if (!head) return carried;
   std::size_t start = 0;
-  for (int piece = 0; piece < kPreviousProgramPieces && start < head.size(); ++piece) {
-    std::size_t end = head.find('\r', start);
-    if (end == std::string::npos) end = head.size();
+  for (int piece = 0; piece < kPreviousProgramPieces && start < head->size(); ++piece) {
+    std::size_t end = head->find('\r', start);
+    if (end == std::string::npos) end = head->size();
     const std::string text =
-        UpperCase(TrimBlanks(std::string_view(head).substr(start, end - start)));
+        UpperCase(TrimBlanks(std::string_view(*head).substr(start, end - start)));
     if (!text.empty() && (text[0] == '*' || text[0] == '-')) carried.push_back(text);
     start = end + 1;
   }
@@ -117,8 +117,8 @@ std::string PortionName(const std::string& outputName, int k) {
   return base + number;
 }
 
-// The parts list of the drawing's directory, found and opened when the
-// job's first program file is written and kept open for its portions.
+// The parts list of the drawing's directory, found when the job's first
+// program file is written and extended for each of its portions.
 class PartsList {
  public:
   explicit PartsList(JobContext& job) : job_(job) {}
@@ -129,24 +129,25 @@ class PartsList {
  private:
   JobContext& job_;
   std::string path_;
-  std::ofstream out_;
 };
 
 void PartsList::AddLine(const JobModel& model, const CoordinateFormat& format) {
-  if (!out_.is_open()) {
+  bool startNew = false;
+  if (path_.empty()) {
     const std::string dir = job_.JobDxfDir;
     if (!DirectoryExists(dir)) throw MissingPathError(dir);
     path_ = ResolveForWriting(dir + "AL.PNX");
-    std::error_code ec;
-    const bool exists = fs::exists(path_, ec);
-    const bool startNew = job_.AppendPartsList ? !exists : job_.FirstJobOfBatch;
+    startNew = !job_.AppendPartsList && job_.FirstJobOfBatch;
     job_.FirstJobOfBatch = false;
-    out_.open(path_, std::ios::binary | (startNew ? std::ios::trunc : std::ios::app));
   }
-  out_ << job_.JobDxfName << ",1,MAT," << FormatCoordinate(model.Extent.Width[kBorderSlot], format)
-       << "," << FormatCoordinate(model.Extent.Height[kBorderSlot], format) << "\r\n";
-  out_.flush();
-  if (!out_) throw std::runtime_error("cannot write " + path_);
+  // The drawing's file name may hold any character but a separator: blanked
+  // control characters keep it to one line.
+  const std::string line = ReplaceControlCharacters(job_.JobDxfName) + ",1,MAT," +
+                           FormatCoordinate(model.Extent.Width[kBorderSlot], format) + "," +
+                           FormatCoordinate(model.Extent.Height[kBorderSlot], format) + "\r\n";
+  if (const std::error_code error = AppendLocked(path_, line, startNew)) {
+    throw std::system_error(error, "Cannot add to the parts list " + path_);
+  }
 }
 
 void FailOutput(JobContext& job, const std::string& report) {
@@ -155,22 +156,16 @@ void FailOutput(JobContext& job, const std::string& report) {
   job.report.AddFailedFile(job.JobOutputName);
 }
 
-void ReportMissingDestination(JobContext& job) {
-  FailOutput(job, "ERROR: Destination Path Not Found.");
+void ReportMissingDestination(JobContext& job, const std::string& dir) {
+  FailOutput(job, "ERROR: Destination Path Not Found. " + dir);
 }
 
-// Writes the pieces of text, in order, to `target` through a temporary file
-// renamed into place.
+// Writes the pieces of text, in order, to `target` in one step.
 bool WriteThroughTemporary(JobContext& job, const std::string& target,
                            std::initializer_list<std::string_view> pieces) {
-  const std::string temporary = target + ".varnolith-part";
-  std::error_code ec = WriteWholeFile(temporary, pieces);
-  if (!ec) fs::rename(temporary, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
+  if (const std::error_code error = ReplaceWholeFile(target, pieces)) {
     // A program that was not written is a failed file like any other.
-    FailOutput(job, Str(ec.value()));
+    FailOutput(job, "ERROR: Unable to write " + target + ": " + error.message());
     return false;
   }
   return true;
@@ -198,8 +193,8 @@ class PortionDirectory {
 }  // namespace
 
 bool WriteProgramFile(JobContext& job, const std::string& path, const ProgramText& lines) {
-  if (!DirectoryExists(DirectoryPart(path))) {
-    ReportMissingDestination(job);
+  if (const std::string dir = DirectoryPart(path); !DirectoryExists(dir)) {
+    ReportMissingDestination(job, dir);
     return false;
   }
   // An existing program is replaced whatever the case of its name.
@@ -233,12 +228,16 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
       dir = job.JobOutputName;
       name = job.JobDxfName;
       if (const std::size_t at = FindNoCase(name, ".DXF"); at != std::string::npos) name.erase(at);
-      job.JobOutputName += name;
     } else {
       name = FileNamePart(job.JobOutputName);
       dir = DirectoryPart(job.JobOutputName);
       if (dir.empty()) dir = settings.GCodePath;
     }
+    // Names from drawings and job lists may hold control characters: blanked,
+    // a name never splits a line of the lists that carry it, and a NUL never
+    // cuts the file's path short.
+    BlankControlCharacters(name);
+    job.JobOutputName = DirectoryPart(job.JobOutputName) + name;
     if (!dir.empty() && !EndsInSeparator(dir)) dir.push_back('/');
 
     std::string previous = dir + name;
@@ -290,7 +289,8 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     } else {
       job.report.ReportAppend("Breaking up into multiples...");
       job.host.LetEventsRun();
-      const PortionDirectory destination(DirectoryPart(TrimBlanks(dir + outputName)));
+      const std::string portionDir = DirectoryPart(TrimBlanks(dir + outputName));
+      const PortionDirectory destination(portionDir);
       int s = 0;
       int e = kPortionLines;
       for (int k = 1;; ++k) {
@@ -310,7 +310,7 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
         const std::string portionName = PortionName(outputName, k);
         job.LastProgramName = portionName;
         if (!destination.Found()) {
-          ReportMissingDestination(job);
+          ReportMissingDestination(job, portionDir);
           return;
         }
         // The head lines, then the portion's own lines, ended as a program.
@@ -331,8 +331,8 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
       job.report.ReportAppend("CONVERSION COMPLETED. " + Str(lineCount) + " Lines");
     }
     job.SetMeter(5, 100);
-  } catch (const MissingPathError&) {
-    FailOutput(job, "Unable to Find Destination Path");
+  } catch (const MissingPathError& missing) {
+    FailOutput(job, std::string("Unable to Find Destination Path ") + missing.what());
   } catch (const std::exception& error) {
     FailOutput(job, std::string("Unable to Process file. ") + error.what());
   }

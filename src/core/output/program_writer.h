@@ -17,8 +17,10 @@ namespace varnolith {
 void WriteCncProgram(JobContext& job, JobModel& model);
 
 // Writes `lines` to `path` through a temporary file renamed into place, so
-// a failed write leaves an earlier program intact. A failed write sets
-// JobAborted with a report line and lists the output name as failed.
+// a failed write leaves an earlier program intact; a link, pipe or device
+// at `path` is left alone and fails the write. A failed write sets
+// JobAborted with a report line naming the path and the system's reason,
+// and lists the output name as failed.
 bool WriteProgramFile(JobContext& job, const std::string& path, const ProgramText& lines);
 
 }  // namespace varnolith

@@ -57,7 +57,8 @@ std::string NativePath(std::string_view path) {
 
 std::optional<std::string> FindPathNoCase(std::string_view path) {
   const std::string native = NativePath(path);
-  if (native.empty()) return std::nullopt;
+  // No file name holds a NUL; the system would read the path as ending there.
+  if (native.empty() || native.find('\0') != std::string::npos) return std::nullopt;
   std::error_code ec;
   if (fs::exists(native, ec)) return native;
 

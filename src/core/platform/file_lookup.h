@@ -13,6 +13,7 @@ namespace varnolith {
 // The existing file or directory whose path matches `path` component by
 // component without regard to case; "\" and "/" both separate components.
 // An exact match is preferred; otherwise the first match in name order.
+// A path holding a NUL matches nothing.
 std::optional<std::string> FindPathNoCase(std::string_view path);
 
 // The entries of one directory listed once, for matching many names in it
