@@ -1,11 +1,13 @@
 #include "core/platform/whole_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace varnolith {
@@ -40,6 +42,44 @@ std::error_code WriteWholeFile(const std::string& path,
   }
   if (::close(fd) != 0 && !error) error = failure();
   return error;
+}
+
+RegularFileText ReadRegularFile(const std::string& path, std::size_t limit) {
+  RegularFileText read;
+  const auto fail = [&read](int error) {
+    read.Problem = std::generic_category().message(error);
+    read.Missing = error == ENOENT;
+    return read;
+  };
+  // Not blocking: a FIFO opens at once, and is then refused as what it is.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return fail(errno);
+  struct FileCloser {
+    int fd;
+    ~FileCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return fail(errno);
+  if (S_ISDIR(status.st_mode)) return fail(EISDIR);
+  if (!S_ISREG(status.st_mode)) {
+    read.Problem = "not a regular file";
+    return read;
+  }
+  if (static_cast<std::uint64_t>(status.st_size) > limit) {
+    read.Problem = "larger than " + std::to_string(limit) + " bytes";
+    return read;
+  }
+  read.Text.resize(static_cast<std::size_t>(status.st_size));
+  std::size_t done = 0;
+  while (done < read.Text.size()) {
+    const ssize_t got = ::read(fd, read.Text.data() + done, read.Text.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return fail(errno);
+    if (got == 0) break;  // the file shrank while it was read
+    done += static_cast<std::size_t>(got);
+  }
+  read.Text.resize(done);
+  return read;
 }
 
 }  // namespace varnolith
