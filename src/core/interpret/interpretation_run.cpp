@@ -90,6 +90,7 @@ void RunInterpretation(JobContext& job, DrawingEntities& drawing) {
   PathBuilder builder;
   if (!ScanBorderAndOperations(job, drawing, model, loader)) return;
   DecideUnits(settings, model);
+  WarnOfHeaderUnits(job, drawing, model);
   ApplyWindowSettings(settings, notes, model);
   ReadNamedLayerTexts(job, drawing, model);
 
