@@ -146,17 +146,10 @@ struct SettingsSource {
   bool fromOption = false;
 };
 
-// Settings from the settings file, then the options over them. Says on
-// stderr which file is read; a file that cannot be used stops the run with
-// a report row naming it and each fault.
+// Settings from the settings file, then the options over them. A file that
+// cannot be used stops the run with a report row naming it and each fault;
+// otherwise stderr says which file was read, or that defaults apply.
 int BuildSettings(const Options& options, const SettingsSource& source, Settings& settings) {
-  std::error_code ec;
-  if (!fs::exists(source.file, ec)) {
-    std::fprintf(stderr, "varnolith-cli: no settings file %s: defaults apply\n",
-                 source.file.c_str());
-  } else {
-    std::fprintf(stderr, "varnolith-cli: settings from %s\n", source.file.c_str());
-  }
   const std::vector<std::string> problems = LoadSettings(source.file, settings);
   if (!problems.empty()) {
     std::string row;
@@ -166,6 +159,13 @@ int BuildSettings(const Options& options, const SettingsSource& source, Settings
     }
     CliHost(settings, false).AddReportRow(row);
     return source.fromOption ? kBadUsage : kFailed;
+  }
+  std::error_code ec;
+  if (fs::exists(source.file, ec)) {
+    std::fprintf(stderr, "varnolith-cli: settings from %s\n", source.file.c_str());
+  } else {
+    std::fprintf(stderr, "varnolith-cli: no settings file %s: defaults apply\n",
+                 source.file.c_str());
   }
   ReadPtsDefinitions(source.file, settings);
   if (!options.source.empty()) settings.DXFPath = WithSeparator(options.source);

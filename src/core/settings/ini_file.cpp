@@ -31,8 +31,9 @@ std::string SettingsTextProblem(std::string_view text) {
   std::size_t start = 0;
   for (int number = 1; start < text.size(); ++number) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
-    const std::string_view line = text.substr(start, end - start);
+    std::string_view line = text.substr(start, end - start);
     if (!IsSettingsLine(line)) {
+      if (line.ends_with('\r')) line.remove_suffix(1);
       return "line " + std::to_string(number) +
              " is not a setting: " + std::string(line.substr(0, kShownLineLength));
     }
