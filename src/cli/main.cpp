@@ -102,14 +102,14 @@ std::string NotAFile(const std::string& path) {
 }
 
 // Says on stderr what a failed job's report row leaves out: that the
-// drawing named a directory, or which destination was missing. Each once.
+// drawing named a directory, or which destination was missing or closed to
+// writing, in the system's words. Each once.
 class FailureNotes {
  public:
   FailureNotes(CliHost& host, const Settings& settings) : host_(host), settings_(settings) {}
 
   void Explain(const JobContext& job, std::string_view dxfPath) {
-    const std::string dxfFile = job.JobDxfFile;
-    const auto found = FindPathNoCase(dxfFile);
+    const auto found = FindPathNoCase(job.JobDxfFile);
     if (!found) {
       Once(NotAFile(std::string(dxfPath)));
       return;
@@ -127,6 +127,8 @@ class FailureNotes {
       Once("destination " + dir + ": " + std::generic_category().message(ENOENT));
     } else if (!fs::is_directory(*destination, ec)) {
       Once("destination " + dir + ": " + std::generic_category().message(ENOTDIR));
+    } else if (::access(destination->c_str(), W_OK | X_OK) != 0) {
+      Once("destination " + dir + ": " + std::generic_category().message(errno));
     }
   }
 
