@@ -67,7 +67,8 @@ class ToolOffsets {
   double Of(int tool) const {
     return tool >= 1 && tool <= 8 ? offsets_[static_cast<std::size_t>(tool)] : 0;
   }
-  // A tool the settings hold a diameter for, whose diameter is missing.
+  // Tools 1 to 8 take their diameter from the settings: true where it is
+  // missing there (empty, 0 or not a number).
   bool Missing(int tool) const { return tool >= 1 && tool <= 8 && Of(tool) == 0; }
 
  private:
