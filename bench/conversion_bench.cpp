@@ -142,8 +142,8 @@ bool RunStep(Step step, JobContext& job, ConversionState& state, const std::stri
       break;
     }
     case Step::RouteOutput: {
-      auto lines = RebuildRouteLines(std::move(state.program), state.model.DrawingInInches,
-                                     settings, job.host);
+      auto lines =
+          RebuildRouteLines(std::move(state.program), state.model.DrawingInInches, settings, job);
       if (!lines) return false;
       state.lines = std::move(*lines);
       break;

@@ -59,12 +59,13 @@ void BM_RebuildRouteLines(benchmark::State& state) {
   HeadlessHost host;
   host.settings.PrcM = std::string("3");  // not from a literal: GCC 12 -Wrestrict at -O3
   host.settings.TD[3] = std::string("6");
+  JobContext job(host);
   const std::vector<ProgramLine> program = MillionLineProgram(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<ProgramLine> copy = program;
     state.ResumeTiming();
-    auto lines = RebuildRouteLines(std::move(copy), false, host.settings, host);
+    auto lines = RebuildRouteLines(std::move(copy), false, host.settings, job);
     benchmark::DoNotOptimize(lines->Written().data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

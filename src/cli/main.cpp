@@ -3,11 +3,15 @@
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/cli_host.h"
@@ -17,13 +21,23 @@
 #include "core/job/batch_list.h"
 #include "core/job/conversion_job.h"
 #include "core/platform/file_lookup.h"
+#include "core/platform/whole_file.h"
+#include "core/settings/pts_definitions.h"
+#include "core/settings/setting_ranges.h"
 #include "core/settings/settings_file.h"
+
+namespace fs = std::filesystem;
 
 namespace varnolith {
 namespace {
 
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+// A job list names one drawing a line; one this large is something else.
+constexpr std::size_t kLargestJobList = std::size_t{64} << 20;
+
 struct Options {
-  std::string dxf;
+  std::vector<std::string> drawings;
   std::string output;
   std::string batch;
   std::string config;
@@ -31,6 +45,7 @@ struct Options {
   std::string dest;
   std::vector<std::string> toolDiameters;
   bool appendPartsList = false;
+  bool strict = false;
 };
 
 std::string WithSeparator(std::string dir) {
@@ -40,109 +55,238 @@ std::string WithSeparator(std::string dir) {
 
 int UsageError(const std::string& text) {
   std::fprintf(stderr, "varnolith-cli: %s\n", text.c_str());
-  return 2;
+  return kBadUsage;
 }
 
-// Settings from the settings file, then the options over them.
-bool BuildSettings(const Options& options, Settings& settings, std::string& error) {
-  settings.ProgramDirectory = ProgramDirectory();
-  std::string file = SettingsFilePath(settings.ProgramDirectory);
-  if (!options.config.empty()) {
-    const auto found = FindPathNoCase(options.config);
-    if (!found) {
-      error = "settings file not found: " + options.config;
-      return false;
-    }
-    file = *found;
+// Which jobs the options ask for; why they make no sense otherwise.
+std::string UsageProblem(const Options& options) {
+  if (options.drawings.empty() == options.batch.empty()) {
+    return "give one or more drawings, or --batch LISTFILE";
   }
-  LoadSettings(file, settings);
-  if (!options.source.empty()) settings.DXFPath = WithSeparator(options.source);
-  if (!options.dest.empty()) settings.GCodePath = WithSeparator(options.dest);
+  if (!options.output.empty() && options.drawings.size() != 1) {
+    return "-o names the program of one drawing; " +
+           (options.drawings.empty() ? std::string("--batch lists give their own names")
+                                     : std::to_string(options.drawings.size()) + " were given");
+  }
+  return {};
+}
+
+// The --tool-diameter values by tool, slot 0 unused; why one is refused.
+std::string ReadToolDiameters(const Options& options, std::array<std::string, 9>& diameters) {
   for (const std::string& entry : options.toolDiameters) {
     const std::size_t eq = entry.find('=');
-    const double tool = eq == std::string::npos ? 0 : ParseDrawingNumber(entry.substr(0, eq));
-    if (eq == std::string::npos || tool < 1 || tool > 8 || tool != static_cast<int>(tool)) {
-      error = "--tool-diameter wants T=D with T from 1 to 8: " + entry;
-      return false;
+    const std::string_view tool = eq == std::string::npos
+                                      ? std::string_view()
+                                      : TrimBlanks(std::string_view(entry).substr(0, eq));
+    if (tool.size() != 1 || tool[0] < '1' || tool[0] > '8') {
+      return "--tool-diameter wants T=D with T from 1 to 8: " + entry;
     }
-    settings.TD.at(static_cast<std::size_t>(tool)) = entry.substr(eq + 1);
+    const std::string diameter = entry.substr(eq + 1);
+    if (const std::string problem = ToolDiameterProblem(diameter); !problem.empty()) {
+      return "--tool-diameter " + entry + ": " + problem;
+    }
+    diameters.at(static_cast<std::size_t>(tool[0] - '0')) = diameter;
   }
-  return true;
+  return {};
 }
 
-// One line on a terminal's stderr, rewritten in place and wiped at the end.
-void ShowProgress(std::size_t done, std::size_t total, std::string_view dxf) {
-  std::string line = "\r\033[K";
-  if (done < total) {
-    line += "[" + std::to_string(done) + "/" + std::to_string(total) + "] " + std::string(dxf);
-  }
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+// What stands at `path` where a file was wanted: empty for a regular file
+// or for nothing at all.
+std::string NotAFile(const std::string& path) {
+  const auto found = FindPathNoCase(path);
+  if (!found) return {};
+  std::error_code ec;
+  const fs::file_status status = fs::status(*found, ec);
+  if (fs::is_directory(status)) return *found + ": " + std::generic_category().message(EISDIR);
+  if (!fs::is_regular_file(status)) return *found + ": not a regular file";
+  return {};
 }
 
-int RunBatchFile(JobContext& job, const Options& options) {
-  const auto listFile = FindPathNoCase(options.batch);
-  std::ifstream in(listFile.value_or(options.batch), std::ios::binary);
-  if (!listFile || !in) {
-    std::fprintf(stderr, "varnolith-cli: cannot read the job list %s\n", options.batch.c_str());
-    return 1;
+// Says on stderr what a failed job's report row leaves out: that the
+// drawing named a directory, or which destination was missing or closed to
+// writing, in the system's words. Each once.
+class FailureNotes {
+ public:
+  FailureNotes(CliHost& host, const Settings& settings) : host_(host), settings_(settings) {}
+
+  void Explain(const JobContext& job, std::string_view dxfPath) {
+    const auto found = FindPathNoCase(job.JobDxfFile);
+    if (!found) {
+      Once(NotAFile(std::string(dxfPath)));
+      return;
+    }
+    if (const std::string notAFile = NotAFile(*found); !notAFile.empty()) {
+      Once(notAFile);
+      return;
+    }
+    std::string dir = DirectoryPart(job.JobOutputName);
+    if (dir.empty()) dir = settings_.GCodePath;
+    if (dir.empty()) return;
+    std::error_code ec;
+    const auto destination = FindPathNoCase(dir);
+    if (!destination) {
+      Once("destination " + dir + ": " + std::generic_category().message(ENOENT));
+    } else if (!fs::is_directory(*destination, ec)) {
+      Once("destination " + dir + ": " + std::generic_category().message(ENOTDIR));
+    } else if (::access(destination->c_str(), W_OK | X_OK) != 0) {
+      Once("destination " + dir + ": " + std::generic_category().message(errno));
+    }
   }
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
+
+ private:
+  void Once(const std::string& note) {
+    if (!note.empty() && noted_.insert(note).second) host_.Note(note);
+  }
+
+  CliHost& host_;
+  const Settings& settings_;
+  std::set<std::string> noted_;
+};
+
+// The settings file named by --config, or QVT.INI in the program directory.
+struct SettingsSource {
+  std::string file;
+  bool fromOption = false;
+};
+
+// Settings from the settings file, then the options over them. A file that
+// cannot be used stops the run with a report row naming it and each fault;
+// otherwise stderr says which file was read, or that defaults apply.
+int BuildSettings(const Options& options, const SettingsSource& source, Settings& settings) {
+  const std::vector<std::string> problems = LoadSettings(source.file, settings);
+  if (!problems.empty()) {
+    std::string row;
+    for (const std::string& problem : problems) {
+      if (!row.empty()) row.push_back('\r');
+      row += "Settings file " + source.file + ": " + problem;
+    }
+    CliHost(settings, false).AddReportRow(row);
+    return source.fromOption ? kBadUsage : kFailed;
+  }
+  std::error_code ec;
+  if (fs::exists(source.file, ec)) {
+    std::fprintf(stderr, "varnolith-cli: settings from %s\n", source.file.c_str());
+  } else {
+    std::fprintf(stderr, "varnolith-cli: no settings file %s: defaults apply\n",
+                 source.file.c_str());
+  }
+  ReadPtsDefinitions(source.file, settings);
+  if (!options.source.empty()) settings.DXFPath = WithSeparator(options.source);
+  if (!options.dest.empty()) settings.GCodePath = WithSeparator(options.dest);
+  return 0;
+}
+
+// The jobs of a job list, or nothing with a note when it cannot be read.
+std::optional<std::vector<BatchListJob>> ReadJobList(CliHost& host, const std::string& list,
+                                                     const Settings& settings) {
+  const std::string file = FindPathNoCase(list).value_or(list);
+  const RegularFileText read = ReadRegularFile(file, kLargestJobList);
+  if (!read.Problem.empty()) {
+    host.Note("cannot read the job list " + list + ": " + read.Problem);
+    return std::nullopt;
+  }
+  return ReadBatchList(read.Text, settings.DXFPath, settings.GCodePath);
+}
+
+// PROC.LST into the source directory, or beside the job list without one.
+bool WriteProcListOf(JobContext& job, const std::string& list, const std::string& text) {
   const Settings& settings = job.settings();
-  const auto jobs = ReadBatchList(text, settings.DXFPath, settings.GCodePath);
-  const BatchOutcome outcome =
-      RunBatchList(job, jobs, isatty(STDERR_FILENO) ? ShowProgress : nullptr);
-
-  const std::string procDir =
-      settings.DXFPath.empty() ? DirectoryPart(*listFile) : settings.DXFPath;
-  if (!WriteProcList(job, procDir, outcome.ProcList)) return 1;
-  return outcome.FailedJobs > 0 ? 1 : 0;
+  const std::string listFile = FindPathNoCase(list).value_or(list);
+  return WriteProcList(job, settings.DXFPath.empty() ? DirectoryPart(listFile) : settings.DXFPath,
+                       text);
 }
 
 int Run(int argc, char** argv) {
   Options options;
-  CLI::App app{"Converts DXF panel drawings into CNC part programs.", "varnolith-cli"};
-  app.add_option("DXF", options.dxf, "the drawing to convert");
-  app.add_option("OUTPUT", options.output,
-                 "the program name, or a directory ending in / (default: the drawing's name)");
+  CLI::App app{
+      "Converts DXF panel drawings into CNC part programs. All drawings of one run\n"
+      "are one batch: one parts list, one summary of the files that failed.",
+      "varnolith-cli"};
+  app.add_option("DXF", options.drawings, "drawings to convert");
+  app.add_option("-o,--output", options.output,
+                 "the program name, or a directory ending in / (one drawing only; default: the "
+                 "drawing's name)")
+      ->type_name("NAME");
   app.add_option("--batch", options.batch,
-                 "run a BATCH.LST-format job list; PROC.LST is written into the source directory");
+                 "run a BATCH.LST-format job list; PROC.LST is written into the source directory")
+      ->type_name("LISTFILE");
   app.add_option("--config", options.config,
-                 "settings file (default QVT.INI in the program directory; never written)");
-  app.add_option("--source", options.source, "source directory of drawings (overrides DXFPath)");
+                 "settings file (default QVT.INI in the program directory; never written)")
+      ->type_name("FILE");
+  app.add_option("--source", options.source, "source directory of drawings (overrides DXFPath)")
+      ->type_name("DIR");
   app.add_option("--dest", options.dest,
-                 "destination directory of programs (overrides DestinationPath)");
+                 "destination directory of programs (overrides DestinationPath)")
+      ->type_name("DIR");
+  // One value per occurrence: a drawing after it is a drawing.
   app.add_option("--tool-diameter", options.toolDiameters,
-                 "tool diameter in millimetres for tool T 1..8, as T=D; repeatable");
+                 "tool diameter in millimetres (above 0, at most 200) for tool T 1..8; repeatable")
+      ->type_name("T=D")
+      ->allow_extra_args(false);
   app.add_flag("--append-parts-list", options.appendPartsList,
                "keep an existing AL.PNX parts list instead of starting a new one");
+  app.add_flag("--strict", options.strict,
+               "a job with warnings fails (its program is still written)");
+  app.set_version_flag("--version", "varnolith-cli " VARNOLITH_VERSION);
+  app.footer(
+      "Exit status: 0 when every job ended sound, 1 when any failed, 2 for bad usage.\n"
+      "See varnolith-cli(1).");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return app.exit(error) == 0 ? 0 : 2;
+    return app.exit(error) == 0 ? 0 : kBadUsage;
   }
-  if (options.dxf.empty() == options.batch.empty()) {
-    return UsageError("give either a drawing or --batch LISTFILE\n" + app.help());
+  if (const std::string problem = UsageProblem(options); !problem.empty()) {
+    const bool nothingAsked = options.drawings.empty() && options.batch.empty();
+    return UsageError(problem + "\n" + (nothingAsked ? app.help() : "Run with --help for more."));
   }
 
+  std::array<std::string, 9> toolDiameters;
+  if (const std::string problem = ReadToolDiameters(options, toolDiameters); !problem.empty()) {
+    return UsageError(problem);
+  }
+  SettingsSource source;
+  if (options.config.empty()) {
+    source.file = SettingsFilePath(ProgramDirectory());
+  } else {
+    const auto found = FindPathNoCase(options.config);
+    if (!found) return UsageError("settings file not found: " + options.config);
+    source = {*found, true};
+  }
   Settings settings;
-  std::string error;
-  if (!BuildSettings(options, settings, error)) return UsageError(error);
+  settings.ProgramDirectory = ProgramDirectory();
+  if (const int status = BuildSettings(options, source, settings); status != 0) return status;
+  for (std::size_t tool = 1; tool < toolDiameters.size(); ++tool) {
+    if (!toolDiameters[tool].empty()) settings.TD[tool] = toolDiameters[tool];
+  }
 
-  CliHost host(std::move(settings));
+  CliHost host(std::move(settings), isatty(STDERR_FILENO) != 0);
   JobContext job(host);
   job.AppendPartsList = options.appendPartsList;
+  job.StrictWarnings = options.strict;
   job.FirstJobOfBatch = true;
   job.report.ReportClear();
-  int status = 0;
+
+  std::vector<BatchListJob> jobs;
   if (options.batch.empty()) {
-    RunConversionJob(job, options.dxf, options.output);
-    job.report.ReportFlush();
-    if (job.JobAborted) status = 1;
+    for (const std::string& drawing : options.drawings)
+      jobs.push_back({drawing, options.output, {}});
+  } else if (auto listed = ReadJobList(host, options.batch, job.settings())) {
+    jobs = std::move(*listed);
   } else {
-    status = RunBatchFile(job, options);
+    return kFailed;
   }
-  if (!job.report.FailedFiles.empty()) status = 1;
+  FailureNotes notes(host, job.settings());
+  // Told before each job and after the last: the job before has just ended.
+  const BatchOutcome outcome =
+      RunBatchList(job, jobs, [&](std::size_t done, std::size_t total, std::string_view dxf) {
+        if (done > 0 && job.JobAborted) notes.Explain(job, jobs[done - 1].DxfPath);
+        host.ShowProgress(done, total, dxf);
+      });
+  int status = outcome.FailedJobs > 0 || !job.report.FailedFiles.empty() ? kFailed : 0;
+  if (!options.batch.empty() && !WriteProcListOf(job, options.batch, outcome.ProcList)) {
+    status = kFailed;
+  }
   job.report.ReportFailedFiles();
   return status;
 }

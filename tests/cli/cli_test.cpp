@@ -1,33 +1,42 @@
 // Runs the varnolith-cli binary with a pinned environment.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "support/test_directory.h"
 
 namespace varnolith {
 namespace {
 
+namespace fs = std::filesystem;
+
 struct CliResult {
   int status = -1;
   std::string out, err;
 };
 
-std::string Slurp(const std::filesystem::path& file) {
+std::string Slurp(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+void WriteText(const fs::path& file, std::string_view text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
 // Runs the CLI with `args` (already shell-quoted) in `dir` as program directory.
-CliResult RunCli(const std::string& args, const std::filesystem::path& dir) {
-  const std::filesystem::path out = dir / "stdout.txt";
-  const std::filesystem::path err = dir / "stderr.txt";
+CliResult RunCli(const std::string& args, const fs::path& dir) {
+  const fs::path out = dir / "stdout.txt";
+  const fs::path err = dir / "stderr.txt";
   const std::string command =
       "cd '" + dir.string() + "' && env -i LC_ALL=C VARNOLITH_PROGRAM_DIR='" + dir.string() +
       "' " VARNOLITH_CLI_PATH " " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
@@ -39,10 +48,38 @@ CliResult RunCli(const std::string& args, const std::filesystem::path& dir) {
   return result;
 }
 
+// A 600 x 400 border and nothing to cut.
+constexpr std::string_view kSquarePanel =
+    "0\r\nSECTION\r\n2\r\nENTITIES\r\n"
+    "0\r\nLINE\r\n8\r\nBORDER\r\n10\r\n0\r\n20\r\n0\r\n11\r\n600\r\n21\r\n0\r\n"
+    "0\r\nLINE\r\n8\r\nBORDER\r\n10\r\n600\r\n20\r\n0\r\n11\r\n600\r\n21\r\n400\r\n"
+    "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+
+// The same border and one route of tool 3 across it, at Y 200.
+constexpr std::string_view kRoutedPanel =
+    "0\r\nSECTION\r\n2\r\nENTITIES\r\n"
+    "0\r\nLINE\r\n8\r\nBORDER\r\n10\r\n0\r\n20\r\n0\r\n11\r\n600\r\n21\r\n0\r\n"
+    "0\r\nLINE\r\n8\r\nBORDER\r\n10\r\n600\r\n20\r\n0\r\n11\r\n600\r\n21\r\n400\r\n"
+    "0\r\nLINE\r\n8\r\nROUTE1F3000T3D18\r\n10\r\n100\r\n20\r\n200\r\n11\r\n500\r\n21\r\n200\r\n"
+    "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+
+// kRoutedPanel's program with tool 3 of 10 mm (offset 5 to the left) and without a diameter.
+constexpr std::string_view kRoutedProgramOffset =
+    "G71 X600 Y400\r\nG150(VARNOLITH DXF IMPORT)\r\nG88 T3 X100.00 Y205.00\r\n"
+    "G1 X500.00 Y205.00\r\nM2\r\n";
+constexpr std::string_view kRoutedProgramUnoffset =
+    "G71 X600 Y400\r\nG150(VARNOLITH DXF IMPORT)\r\nG88 T3 X100.00 Y200.00\r\n"
+    "G1 X500.00 Y200.00\r\nM2\r\n";
+
 class Cli : public ::testing::Test {
  protected:
+  // What every run without a settings file says first on stderr.
+  std::string NoSettings() const {
+    return "varnolith-cli: no settings file " + dir_.string() + "/QVT.INI: defaults apply\n";
+  }
+
   TestDirectory directory_;
-  const std::filesystem::path& dir_ = directory_.Path();
+  const fs::path& dir_ = directory_.Path();
 };
 
 TEST_F(Cli, MissingDrawingIsNotFoundWithStatusOne) {
@@ -51,7 +88,7 @@ TEST_F(Cli, MissingDrawingIsNotFoundWithStatusOne) {
   EXPECT_EQ(
       result.out,
       "missing.dxf  NOT FOUND\n*** The Following files failed to process: ***\nmissing.dxf\n");
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, NoSettings());
 }
 
 TEST_F(Cli, BadUsageIsStatusTwo) {
@@ -61,43 +98,248 @@ TEST_F(Cli, BadUsageIsStatusTwo) {
   EXPECT_EQ(RunCli("a.dxf --config nothere.ini", dir_).status, 2);
 }
 
-TEST_F(Cli, HelpDocumentsEveryOption) {
+// Usage the options refuse before anything is read or written.
+struct UsageCase {
+  std::string_view args;
+  std::string_view err;
+};
+class CliUsage : public Cli, public ::testing::WithParamInterface<UsageCase> {};
+TEST_P(CliUsage, IsRefusedWithStatusTwo) {
+  WriteText(dir_ / "a.dxf", kSquarePanel);
+  WriteText(dir_ / "b.dxf", kSquarePanel);
+  const CliResult result = RunCli(std::string(GetParam().args), dir_);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, GetParam().err);
+  EXPECT_FALSE(fs::exists(dir_ / "AL.PNX"));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Options, CliUsage,
+    ::testing::Values(
+        UsageCase{"-o x a.dxf b.dxf",
+                  "varnolith-cli: -o names the program of one drawing; 2 were given\n"
+                  "Run with --help for more.\n"},
+        UsageCase{"--batch jobs.lst --output x",
+                  "varnolith-cli: -o names the program of one drawing; --batch lists give their "
+                  "own names\nRun with --help for more.\n"},
+        UsageCase{"a.dxf --batch jobs.lst",
+                  "varnolith-cli: give one or more drawings, or --batch LISTFILE\n"
+                  "Run with --help for more.\n"},
+        UsageCase{"a.dxf --tool-diameter 3=1e30",
+                  "varnolith-cli: --tool-diameter 3=1e30: not a diameter above 0 and at most 200 "
+                  "mm\n"},
+        UsageCase{
+            "a.dxf --tool-diameter 3=0",
+            "varnolith-cli: --tool-diameter 3=0: not a diameter above 0 and at most 200 mm\n"},
+        UsageCase{"a.dxf --tool-diameter 3=ten",
+                  "varnolith-cli: --tool-diameter 3=ten: not a diameter above 0 and at most 200 "
+                  "mm\n"},
+        UsageCase{"a.dxf --tool-diameter 3x=6",
+                  "varnolith-cli: --tool-diameter wants T=D with T from 1 to 8: 3x=6\n"}));
+
+TEST_F(Cli, HelpDocumentsEveryOptionAndSoDoesTheManPage) {
   const CliResult result = RunCli("--help", dir_);
   EXPECT_EQ(result.status, 0);
+  std::string manPage = Slurp(VARNOLITH_MAN_PAGE);
+  for (std::size_t at; (at = manPage.find("\\-")) != std::string::npos;) manPage.erase(at, 1);
   for (const char* option :
-       {"--config", "--source", "--dest", "--tool-diameter", "--append-parts-list", "--batch"}) {
+       {"--config", "--source", "--dest", "--tool-diameter", "--append-parts-list", "--batch",
+        "-o,--output", "--strict", "--version"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
+    EXPECT_NE(manPage.find(std::string_view(option).substr(std::string_view(option).find("--"))),
+              std::string::npos)
+        << option;
   }
 }
 
-}  // namespace
-}  // namespace varnolith
+TEST_F(Cli, VersionNamesTheProgram) {
+  const CliResult result = RunCli("--version", dir_);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "varnolith-cli " VARNOLITH_VERSION "\n");
+  EXPECT_EQ(result.err, "");
+}
 
-namespace varnolith {
-namespace {
+// Options before, between and after the drawings give one and the same run.
+class CliOptionOrder : public Cli, public ::testing::WithParamInterface<std::string_view> {};
+TEST_P(CliOptionOrder, GivesTheSameRun) {
+  WriteText(dir_ / "panel.dxf", kRoutedPanel);
+  fs::create_directories(dir_ / "nc");
+  const CliResult result = RunCli(std::string(GetParam()), dir_);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "panel\nCONVERSION COMPLETED.  5 Lines\n");
+  EXPECT_EQ(result.err, NoSettings());
+  EXPECT_EQ(Slurp(dir_ / "nc/panel"), kRoutedProgramOffset);
+}
+INSTANTIATE_TEST_SUITE_P(Orders, CliOptionOrder,
+                         ::testing::Values("--tool-diameter 3=10 --dest nc panel.dxf",
+                                           "panel.dxf --tool-diameter 3=10 --dest nc",
+                                           "--dest nc panel.dxf --tool-diameter 3=10",
+                                           "--tool-diameter=3=10 --dest=nc -- panel.dxf",
+                                           "--tool-diameter 1=6 panel.dxf --tool-diameter 3=10 "
+                                           "--dest nc"));
 
-constexpr std::string_view kSquarePanel =
-    "0\r\nSECTION\r\n2\r\nENTITIES\r\n"
-    "0\r\nLINE\r\n8\r\nBORDER\r\n10\r\n0\r\n20\r\n0\r\n11\r\n600\r\n21\r\n0\r\n"
-    "0\r\nLINE\r\n8\r\nBORDER\r\n10\r\n600\r\n20\r\n0\r\n11\r\n600\r\n21\r\n400\r\n"
-    "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+TEST_F(Cli, EveryDrawingOfAGlobIsOneBatch) {
+  for (const char* name : {"a.dxf", "b.dxf", "c.dxf"}) WriteText(dir_ / name, kSquarePanel);
+  WriteText(dir_ / "AL.PNX", "old\r\n");
+  fs::create_directories(dir_ / "nc");
+  const CliResult result = RunCli("--dest nc *.dxf", dir_);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "a\nCONVERSION COMPLETED.  3 Lines\nb\nCONVERSION COMPLETED.  3 Lines\n"
+            "c\nCONVERSION COMPLETED.  3 Lines\n");
+  for (const char* program : {"nc/a", "nc/b", "nc/c"}) {
+    EXPECT_EQ(Slurp(dir_ / program), "G71 X600 Y400\r\nG150(VARNOLITH DXF IMPORT)\r\nM2\r\n");
+  }
+  EXPECT_EQ(Slurp(dir_ / "AL.PNX"),
+            "a.dxf,1,MAT,600,400\r\nb.dxf,1,MAT,600,400\r\nc.dxf,1,MAT,600,400\r\n");
+}
 
-void WriteText(const std::filesystem::path& file, std::string_view text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
+TEST_F(Cli, OutputNamesTheProgramOrItsDirectory) {
+  WriteText(dir_ / "panel.dxf", kSquarePanel);
+  fs::create_directories(dir_ / "nc");
+  CliResult result = RunCli("-o nc/SIDE7 panel.dxf", dir_);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "SIDE7\nCONVERSION COMPLETED.  3 Lines\n");
+  EXPECT_TRUE(fs::exists(dir_ / "nc/SIDE7"));
+
+  result = RunCli("panel.dxf --output nc/", dir_);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "panel.dxf\nCONVERSION COMPLETED.  3 Lines\n");
+  EXPECT_EQ(Slurp(dir_ / "nc/panel"), "G71 X600 Y400\r\nG150(VARNOLITH DXF IMPORT)\r\nM2\r\n");
+}
+
+TEST_F(Cli, StrictFailsAJobWithWarningsAndStillWritesItsProgram) {
+  WriteText(dir_ / "panel.dxf", kRoutedPanel);
+  fs::create_directories(dir_ / "nc");
+  CliResult result = RunCli("--dest nc panel.dxf", dir_);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "panel\nTool 3 has no diameter: routes written without offset\n"
+            "CONVERSION COMPLETED.  5 Lines\n");
+
+  result = RunCli("--strict --dest nc panel.dxf", dir_);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "panel\nTool 3 has no diameter: routes written without offset\n"
+            "CONVERSION COMPLETED.  5 Lines\nFAILED ON WARNINGS (strict)\n"
+            "*** The Following files failed to process: ***\npanel.dxf\n");
+  EXPECT_EQ(Slurp(dir_ / "nc/panel"), kRoutedProgramUnoffset);
+
+  result = RunCli("--strict --dest nc panel.dxf --tool-diameter 3=10", dir_);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(Slurp(dir_ / "nc/panel"), kRoutedProgramOffset);
+}
+
+TEST_F(Cli, ADirectoryGivenAsDrawingOrListIsNamedAsOne) {
+  fs::create_directories(dir_ / "subdir");
+  CliResult result = RunCli("subdir", dir_);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "subdir.DXF  NOT FOUND\n*** The Following files failed to process: ***\nsubdir.DXF\n");
+  EXPECT_EQ(result.err, NoSettings() + "varnolith-cli: subdir: Is a directory\n");
+
+  fs::create_directories(dir_ / "drawing.dxf");
+  result = RunCli("drawing.dxf", dir_);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, NoSettings() + "varnolith-cli: drawing.dxf: Is a directory\n");
+
+  result = RunCli("--batch subdir", dir_);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            NoSettings() + "varnolith-cli: cannot read the job list subdir: Is a directory\n");
+}
+
+// Drawing texts reach the terminal with their control characters as blanks.
+TEST_F(Cli, ControlCharactersInDrawingTextsPrintAsBlanks) {
+  std::string dxf(kSquarePanel);
+  dxf.insert(
+      dxf.find("0\r\nENDSEC"),
+      "0\r\nTEXT\r\n8\r\nNOTES\r\n10\r\n0\r\n20\r\n0\r\n1\r\nVARNOLITH INSTRUCTIONS\r\n"
+      "0\r\nTEXT\r\n8\r\nNOTES\r\n10\r\n0\r\n20\r\n0\r\n1\r\nDESCR=ROOM\x1b[2J\x1b]0;x\a 7\r\n");
+  WriteText(dir_ / "panel.dxf", dxf);
+  fs::create_directories(dir_ / "nc");
+  const CliResult result = RunCli("--dest nc panel.dxf", dir_);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "panel\nROOM [2J ]0;x  7\nCONVERSION COMPLETED.  3 Lines\n");
+}
+
+// A settings file given with --config that cannot be used: the run stops
+// with a report row naming it and the fault, before any drawing is read.
+struct ConfigCase {
+  std::string_view name;
+  std::function<void(const fs::path&)> make;
+  std::string_view fault;
+};
+class CliConfig : public Cli, public ::testing::WithParamInterface<ConfigCase> {};
+TEST_P(CliConfig, IsRefusedByNameAndFault) {
+  WriteText(dir_ / "panel.dxf", kSquarePanel);
+  const fs::path config = dir_ / "settings.ini";
+  GetParam().make(config);
+  const CliResult result = RunCli("--config settings.ini panel.dxf", dir_);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "Settings file settings.ini: " + std::string(GetParam().fault) + "\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_FALSE(fs::exists(dir_ / "panel"));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Files, CliConfig,
+    ::testing::Values(ConfigCase{"Directory", [](const fs::path& p) { fs::create_directory(p); },
+                                 "Is a directory"},
+                      ConfigCase{"FifoWithoutWriter",
+                                 [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                                 "not a regular file"},
+                      ConfigCase{"LinkToEndlessDevice",
+                                 [](const fs::path& p) { fs::create_symlink("/dev/urandom", p); },
+                                 "not a regular file"},
+                      ConfigCase{"Empty", [](const fs::path& p) { WriteText(p, ""); },
+                                 "no [Configuration] section"},
+                      ConfigCase{"Garbage",
+                                 [](const fs::path& p) {
+                                   WriteText(p,
+                                             "[Configuration]\r\n\x7f"
+                                             "ELF\x01\r\n");
+                                 },
+                                 "line 2 is not a setting:  ELF "},
+                      ConfigCase{
+                          "ValuesOutOfRange",
+                          [](const fs::path& p) {
+                            WriteText(p,
+                                      "[Configuration]\r\nMetric=Metric\r\nLeadLength=1e30\r\n"
+                                      "PrecisionMetric=99\r\n");
+                          },
+                          "LeadLength=1e30: not a length from 0 to 10000 mm\n"
+                          "Settings file settings.ini: PrecisionMetric=99: not a whole number of "
+                          "decimals from 0 to 6"}),
+    [](const ::testing::TestParamInfo<ConfigCase>& test) { return std::string(test.param.name); });
+
+TEST_F(Cli, SettingsFileInTheProgramDirectoryIsNamedOnStderrOrRefused) {
+  WriteText(dir_ / "panel.dxf", kSquarePanel);
+  WriteText(dir_ / "qvt.ini", "[ConFiguration]\r\nDestinationPath=nc/\r\n");
+  fs::create_directories(dir_ / "nc");
+  CliResult result = RunCli("panel.dxf", dir_);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "varnolith-cli: settings from " + dir_.string() + "/qvt.ini\n");
+  EXPECT_TRUE(fs::exists(dir_ / "nc/panel"));
+
+  WriteText(dir_ / "qvt.ini", "[ConFiguration]\r\nOffsetX=-1e30\r\n");
+  result = RunCli("panel.dxf", dir_);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "Settings file " + dir_.string() +
+                            "/qvt.ini: OffsetX=-1e30: not an offset within 393.7 in\n");
 }
 
 TEST_F(Cli, BatchListRunsEveryLineAndAnswersWithProcList) {
   WriteText(dir_ / "dxf/PART1.DXF", kSquarePanel);
   WriteText(dir_ / "other/part2.dxf", kSquarePanel);
-  std::filesystem::create_directories(dir_ / "nc");
+  fs::create_directories(dir_ / "nc");
   WriteText(dir_ / "jobs.lst", "\"part1\"\r\n\r\n  missing  \r\n" +
                                    (dir_ / "other/part2.dxf").string() + "    out2\r\n");
   const CliResult result = RunCli("--source dxf --dest nc --batch jobs.lst", dir_);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(Slurp(dir_ / "dxf/PROC.LST"), "nc/PART1\r\nnc/MISSING\r\nnc/OUT2\r\n");
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "nc/PART1"));
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "nc/OUT2"));
+  EXPECT_TRUE(fs::exists(dir_ / "nc/PART1"));
+  EXPECT_TRUE(fs::exists(dir_ / "nc/OUT2"));
   EXPECT_NE(result.out.find("dxf/MISSING.DXF  NOT FOUND\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("OUT2\nCONVERSION COMPLETED."), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("*** The Following files failed to process: ***\ndxf/MISSING.DXF\n"),
@@ -116,7 +358,7 @@ TEST_F(Cli, UnreadableJobListIsAnError) {
 TEST_F(Cli, SingleDrawingConvertsAndStartsANewPartsList) {
   WriteText(dir_ / "panel.dxf", kSquarePanel);
   WriteText(dir_ / "AL.PNX", "old\r\n");
-  std::filesystem::create_directories(dir_ / "nc");
+  fs::create_directories(dir_ / "nc");
   CliResult result = RunCli("panel.dxf --dest nc", dir_);
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_EQ(result.out, "panel\nCONVERSION COMPLETED.  3 Lines\n");
@@ -129,6 +371,8 @@ TEST_F(Cli, SingleDrawingConvertsAndStartsANewPartsList) {
   result = RunCli("panel.dxf --dest nowhere", dir_);
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.out.find("ERROR: Destination Path Not Found."), std::string::npos);
+  EXPECT_EQ(result.err,
+            NoSettings() + "varnolith-cli: destination nowhere/: No such file or directory\n");
 }
 
 }  // namespace

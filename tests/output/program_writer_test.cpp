@@ -203,7 +203,9 @@ TEST_F(ProgramWriter, ProgramOfUpToAThousandAndOneLinesIsOneFile) {
   AddRoutes(model, moves);
   WriteCncProgram(job, model);
   EXPECT_EQ(Lines(dir.Read("out/part")).size(), 1001u);
-  EXPECT_EQ(job.report.PendingText(), "CONVERSION COMPLETED.  1001 Lines\r");
+  EXPECT_EQ(job.report.PendingText(),
+            "Tool 1 has no diameter: routes written without offset\r"
+            "CONVERSION COMPLETED.  1001 Lines\r");
 }
 
 TEST_F(ProgramWriter, LongerProgramIsCutBeforeARouteIntoNumberedPortions) {
@@ -213,6 +215,7 @@ TEST_F(ProgramWriter, LongerProgramIsCutBeforeARouteIntoNumberedPortions) {
   WriteCncProgram(job, model);
   EXPECT_FALSE(job.JobAborted);
   EXPECT_EQ(job.report.PendingText(),
+            "Tool 1 has no diameter: routes written without offset\r"
             "Breaking up into multiples...\rPORTION 1 - part1 COMPLETED. \r"
             "PORTION 2 - part2 COMPLETED. \rCONVERSION COMPLETED.  1002 Lines\r");
   const auto first = Lines(dir.Read("out/part1"));
@@ -276,6 +279,7 @@ TEST_F(ProgramWriter, RouteLongerThanAPortionAbortsTheImport) {
   WriteCncProgram(job, model);
   EXPECT_TRUE(job.JobAborted);
   EXPECT_EQ(job.report.PendingText(),
+            "Tool 1 has no diameter: routes written without offset\r"
             "Breaking up into multiples...\rToo many segements in single route for portion\r"
             "Import Aborted\r");
   EXPECT_EQ(job.report.FailedFiles, std::vector<std::string>{"part"});

@@ -43,7 +43,7 @@ class RebuildRouteLinesTest : public ::testing::Test {
     host.settings.PrcI = "4";
   }
   Lines RebuildProgram(std::vector<ProgramLine> program, bool inches = false) {
-    const auto text = RebuildRouteLines(std::move(program), inches, host.settings, host);
+    const auto text = RebuildRouteLines(std::move(program), inches, host.settings, job);
     EXPECT_TRUE(text);
     Lines lines;
     for (std::size_t i = 0; text && i < text->size(); ++i) lines.emplace_back(text->Line(i));
@@ -55,6 +55,7 @@ class RebuildRouteLinesTest : public ::testing::Test {
     return RebuildProgram(std::move(program), inches);
   }
   RecordingHost host;
+  JobContext job{host};
 };
 
 // A 100 square run counter-clockwise from the origin, as the motion lines
@@ -93,6 +94,20 @@ TEST_F(RebuildRouteLinesTest, EmptyToolDiameterKeepsTheGeometry) {
                     "G1 X100 Y0",    "G3 X110 Y10 I0 J10",        "M2"};
   EXPECT_EQ(Rebuild(route), (Lines{"G71 X100 Y100", "G88 T3 X0.000 Y0.000", "G1 X100.000 Y0.000",
                                    "G3 X110.000 Y10.000 I0.000 J10.000", "M2"}));
+  EXPECT_EQ(job.report.PendingText(), "Tool 3 has no diameter: routes written without offset\r");
+  EXPECT_EQ(job.JobWarnings, 1);
+}
+
+TEST_F(RebuildRouteLinesTest, EachToolWithoutDiameterIsNamedOnce) {
+  host.settings.TD[2] = "6";
+  host.settings.TD[4] = "0";
+  Rebuild({"G88 T4 X0 Y0", "G1 X10 Y0", "G88 T2 X0 Y5", "G1 X10 Y5", "G88 T7 X0 Y10",
+           "G88 T4 X0 Y15", "G1 X10 Y15", "G88 T1 X0 Y20", "G1 X10 Y20", "M2"});
+  // Tool 7 has no moves, so no route of it is written.
+  EXPECT_EQ(job.report.PendingText(),
+            "Tool 4 has no diameter: routes written without offset\r"
+            "Tool 1 has no diameter: routes written without offset\r");
+  EXPECT_EQ(job.JobWarnings, 2);
 }
 
 TEST_F(RebuildRouteLinesTest, PrecisionTwoInAMillimetreDrawing) {
@@ -142,6 +157,8 @@ TEST_F(RebuildRouteLinesTest, RoutesWithoutAUsableToolWordAreWrittenWithoutOffse
                      "G88 T05M66 X0 Y10", "G1 X10 Y10", "M2"}),
             (Lines{"G88 T0 X0.000 Y0.000", "G1 X10.000 Y0.000", "G88 Tc3 X0.000 Y5.000",
                    "G1 X10.000 Y5.000", "G88 T5 X0.000 Y15.000", "G1 X10.000 Y15.000", "M2"}));
+  // Only tools 1 to 8 take a diameter from the settings: no warning for the others.
+  EXPECT_EQ(job.report.PendingText(), "");
 }
 
 TEST_F(RebuildRouteLinesTest, RepeatedPointAndRouteWithoutMoves) {
@@ -237,7 +254,7 @@ TEST_F(RebuildRouteLinesTest, RouteStartsInARowReadAsTheirText) {
 
 TEST_F(RebuildRouteLinesTest, UnusablePrecisionGivesNoProgram) {
   host.settings.PrcM = "two";
-  EXPECT_FALSE(RebuildRouteLines({{"G88 T1 X0 Y0"}, {"M2"}}, false, host.settings, host));
+  EXPECT_FALSE(RebuildRouteLines({{"G88 T1 X0 Y0"}, {"M2"}}, false, host.settings, job));
 }
 
 }  // namespace

@@ -18,6 +18,10 @@ double ParseDrawingNumber(std::string_view text);
 // follow in memory, as in a reading buffer: a short number is read eight
 // characters at once.
 double ParseBufferedDrawingNumber(std::string_view text);
+// True when the whole text is one number of the drawing number rule, with
+// nothing before or after it: sign, digits with at most one point, and an
+// exponent after E or D.
+bool IsNumberText(std::string_view text);
 
 // Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double value);

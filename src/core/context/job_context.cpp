@@ -10,4 +10,9 @@ void JobContext::SetMeter(int meter, int percent) {
   host.SetMeter(meter, percent);
 }
 
+void JobContext::ReportWarning(std::string_view text) {
+  report.ReportAppend(text);
+  ++JobWarnings;
+}
+
 }  // namespace varnolith

@@ -32,6 +32,9 @@ struct JobContext {
   // can raise a meter only when it shows less.
   void SetMeter(int meter, int percent);
   int Meter(int meter) const { return meters_.at(static_cast<std::size_t>(meter)); }
+  // A report line about a program that is written but may not cut what the
+  // drawing means; a strict run fails the job for it.
+  void ReportWarning(std::string_view text);
 
   JobHost& host;
   ProcessReport report;
@@ -42,10 +45,12 @@ struct JobContext {
   std::string JobDxfDir;      // directory part of JobDxfFile, ends in a separator, or empty
 
   bool JobAborted = false;  // the current job failed or was stopped
+  int JobWarnings = 0;      // warning lines of the current job
   StopState StopRequest = StopState::Idle;
 
   bool FirstJobOfBatch = false;  // the next program starts a new parts list
   bool AppendPartsList = false;  // the /A switch: keep an existing parts list
+  bool StrictWarnings = false;   // a job with warnings fails, its program still written
   std::string LastProgramName;   // the last program file written
 
  private:

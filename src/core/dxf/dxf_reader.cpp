@@ -702,11 +702,23 @@ void ReadDxf(JobContext& job, std::string& path, DrawingEntities& drawing) {
   }
   std::string_view line;
   bool found = false;
+  // The header's $INSUNITS: its name, group code 70, then the value.
+  enum class UnitsLine { None, Code, Value } unitsLine = UnitsLine::None;
   for (bool first = true; !found && source.NextLine(line); first = false) {
     if (first && line.starts_with(kBinarySentinel)) {
       GiveUp(job, path, "Binary DXF file: save the drawing as ASCII DXF");
       return;
     }
+    const std::string_view word = TrimBlanks(line);
+    if (unitsLine == UnitsLine::Value) {
+      const double units = ParseDrawingNumber(word);
+      drawing.HeaderUnits = units == 1   ? HeaderUnit::Inches
+                            : units == 4 ? HeaderUnit::Millimetres
+                                         : HeaderUnit::NotGiven;
+    }
+    unitsLine = unitsLine == UnitsLine::Code && word == "70" ? UnitsLine::Value
+                : word == "$INSUNITS"                        ? UnitsLine::Code
+                                                             : UnitsLine::None;
     found = line.find("ENTITIES") != std::string_view::npos;
   }
   if (source.ReadFailed()) {

@@ -143,6 +143,10 @@ struct EntityRecord {
   bool operator==(const EntityRecord&) const = default;
 };
 
+// The unit the drawing's header names ($INSUNITS), where it is one of the
+// two a program is written in.
+enum class HeaderUnit : std::uint8_t { NotGiven, Inches, Millimetres };
+
 struct DrawingEntities {
   // Records 1..UpperBound(); slot 0 is unused so that numbers match the
   // drawing's record numbers. Record 1 and the last record stay blank.
@@ -150,13 +154,15 @@ struct DrawingEntities {
   std::vector<std::string> EntityTextTable;  // entry 0 is the empty text
   std::string InstructionsLayer;             // compacted layer of the title text
   LayerPool Layers;                          // the texts of the records' layers
+  HeaderUnit HeaderUnits = HeaderUnit::NotGiven;
 
   DrawingEntities() { Reset(); }
   // A copy's records take their layers from the copy's own pool.
   DrawingEntities(const DrawingEntities& other)
       : EntityTable(other.EntityTable),
         EntityTextTable(other.EntityTextTable),
-        InstructionsLayer(other.InstructionsLayer) {
+        InstructionsLayer(other.InstructionsLayer),
+        HeaderUnits(other.HeaderUnits) {
     for (EntityRecord& record : EntityTable) record.Layer = Layers.Intern(record.Layer.View());
   }
   DrawingEntities(DrawingEntities&&) = default;
@@ -172,6 +178,7 @@ struct DrawingEntities {
     std::vector<std::string>(1).swap(EntityTextTable);
     InstructionsLayer.clear();
     Layers = LayerPool();
+    HeaderUnits = HeaderUnit::NotGiven;
   }
   // The layer cut or padded with blanks to kLayerWidth characters.
   void SetLayer(EntityRecord& record, std::string_view layer) {

@@ -51,30 +51,12 @@ bool FitsSingle(double value) {
 
 // True when the text, blanks and tabs aside, is one decimal number: sign,
 // digits with at most one point, and an exponent with E or D and digits.
-bool IsNumberText(std::string_view text) {
+bool IsNumberTextBlanksAside(std::string_view text) {
   std::string chars;
   for (char c : text) {
     if (c != ' ' && c != '\t') chars.push_back(c);
   }
-  std::size_t i = 0;
-  auto digitsFrom = [&] {
-    const std::size_t start = i;
-    while (i < chars.size() && chars[i] >= '0' && chars[i] <= '9') ++i;
-    return i - start;
-  };
-  if (i < chars.size() && (chars[i] == '+' || chars[i] == '-')) ++i;
-  std::size_t mantissa = digitsFrom();
-  if (i < chars.size() && chars[i] == '.') {
-    ++i;
-    mantissa += digitsFrom();
-  }
-  if (mantissa == 0) return false;
-  if (i < chars.size() && std::string_view("EeDd").find(chars[i]) != npos) {
-    ++i;
-    if (i < chars.size() && (chars[i] == '+' || chars[i] == '-')) ++i;
-    if (digitsFrom() == 0) return false;
-  }
-  return i == chars.size();
+  return IsNumberText(chars);
 }
 
 std::vector<std::string_view> SplitAt(std::string_view text, char delimiter) {
@@ -308,7 +290,7 @@ bool ReadOffset(NoteScope& scope, const Note& note) {
   for (std::size_t i = 0; i < offset.size() && i < fields.size(); ++i) {
     if (fields[i].find_first_not_of(" \t") == npos) continue;
     const double value = ParseDrawingNumber(fields[i]);
-    if (!IsNumberText(fields[i]) || !FitsSingle(value)) {
+    if (!IsNumberTextBlanksAside(fields[i]) || !FitsSingle(value)) {
       return RefuseNote(scope, note, "OFFSET values must be numbers");
     }
     offset[i] = static_cast<float>(value);

@@ -131,6 +131,15 @@ void DecideUnits(const Settings& settings, JobModel& model) {
   model.PointTolerance = model.DrawingInInches ? 3.0f / 25.4f : 3.0f;
 }
 
+void WarnOfHeaderUnits(JobContext& job, const DrawingEntities& drawing, const JobModel& model) {
+  if (drawing.HeaderUnits == HeaderUnit::Inches && !model.DrawingInInches) {
+    job.ReportWarning(
+        "$INSUNITS says inches, part size says millimetres: converted in millimetres");
+  } else if (drawing.HeaderUnits == HeaderUnit::Millimetres && model.DrawingInInches) {
+    job.ReportWarning("$INSUNITS says millimetres, part size says inches: converted in inches");
+  }
+}
+
 void MoveIntoPartFrame(JobModel& model) {
   for (int i = 1; i <= model.PathCount; ++i) {
     PathRecord& r = model.PathTable[static_cast<std::size_t>(i)];

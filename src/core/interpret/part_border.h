@@ -19,6 +19,9 @@ bool ScanBorderAndOperations(JobContext& job, DrawingEntities& drawing, JobModel
 // Origin, width and height from slot 5; inches when the border is smaller
 // than the InchMetric limits; the point tolerance of three millimetres.
 void DecideUnits(const Settings& settings, JobModel& model);
+// A warning where the drawing's header names the other unit: the size rule
+// still decides, but one of the two is wrong.
+void WarnOfHeaderUnits(JobContext& job, const DrawingEntities& drawing, const JobModel& model);
 
 // Every path point relative to the part origin, on the top face.
 void MoveIntoPartFrame(JobModel& model);

@@ -374,7 +374,7 @@ void ReportUncutEntities(JobContext& job, const DrawingEntities& drawing, const 
   if (uncut.empty()) return;
   std::string line = "Not cut on routing layers:";
   for (const std::string& type : uncut) line += " " + type;
-  job.report.ReportAppend(line);
+  job.ReportWarning(line);
 }
 
 }  // namespace varnolith

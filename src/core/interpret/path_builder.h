@@ -67,8 +67,8 @@ class PathBuilder {
   const LayerCodeValues* lastCodes_ = nullptr;
 };
 
-// One report line naming the entity types on routing layers that are never
-// cut (CIRCLE, SPLINE, INSERT ...), so that nothing is left out silently.
+// One warning naming the entity types on routing layers that are never cut
+// (CIRCLE, SPLINE, INSERT ...), so that nothing is left out silently.
 void ReportUncutEntities(JobContext& job, const DrawingEntities& drawing, const JobModel& model);
 
 }  // namespace varnolith

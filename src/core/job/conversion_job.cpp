@@ -62,6 +62,7 @@ void ConvertDrawing(JobContext& job) {
   EntityLoader loader;
   if (!ScanBorderAndOperations(job, drawing, model, loader)) return;
   DecideUnits(settings, model);
+  WarnOfHeaderUnits(job, drawing, model);
   ApplyWindowSettings(settings, notes, model);
   ReadNamedLayerTexts(job, drawing, model);
   if (model.CodeOff) {
@@ -113,12 +114,18 @@ void RunJob(JobContext& job, std::string_view dxfPart, std::string_view outputPa
     job.report.AddFailedFile(job.JobDxfFile);
     job.JobAborted = true;
   }
+  if (job.StrictWarnings && job.JobWarnings > 0 && !job.JobAborted) {
+    job.report.ReportAppend("FAILED ON WARNINGS (strict)");
+    job.report.AddFailedFile(job.JobDxfFile);
+    job.JobAborted = true;
+  }
 }
 
 }  // namespace
 
 void RunConversionJob(JobContext& job, std::string_view jobLine) {
   job.JobAborted = false;
+  job.JobWarnings = 0;
   const std::string_view line = TrimBlanks(jobLine);
   const std::size_t blank = line.find(' ');
   const std::string_view dxfPart = line.substr(0, blank);
@@ -129,6 +136,7 @@ void RunConversionJob(JobContext& job, std::string_view jobLine) {
 
 void RunConversionJob(JobContext& job, std::string_view dxfPath, std::string_view outputName) {
   job.JobAborted = false;
+  job.JobWarnings = 0;
   const std::string_view output =
       outputName.substr(std::min(outputName.find_first_not_of(' '), outputName.size()));
   RunJob(job, dxfPath, output);

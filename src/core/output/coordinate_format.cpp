@@ -10,32 +10,6 @@
 namespace varnolith {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// True when the whole text is one decimal number: sign, digits with at most
-// one point, and an exponent after E or D.
-bool IsWholeNumberText(std::string_view text) {
-  std::size_t i = 0;
-  auto digits = [&] {
-    const std::size_t from = i;
-    while (i < text.size() && IsDigit(text[i])) ++i;
-    return i - from;
-  };
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t mantissa = digits();
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return false;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() == 0) return false;
-  }
-  return i == text.size();
-}
-
 // True when a rounded coordinate is written as its rounded text, the point
 // aside: no exponent (0.001 up), at most seven digits (below 2^23 steps of
 // its last decimal), and singles finer there than its last decimal, so no
@@ -56,7 +30,7 @@ CoordinateFormat::CoordinateFormat(int decimals)
 std::optional<CoordinateFormat> ReadCoordinateFormat(const Settings& settings,
                                                      bool drawingInInches) {
   const std::string_view text = TrimBlanks(drawingInInches ? settings.PrcI : settings.PrcM);
-  if (!IsWholeNumberText(text)) return std::nullopt;
+  if (!IsNumberText(text)) return std::nullopt;
   const double decimals = RoundHalfEven(ParseDrawingNumber(text));
   if (!(decimals >= 0 && decimals <= CoordinateFormat::MaxDecimals)) return std::nullopt;
   return CoordinateFormat(static_cast<int>(decimals));

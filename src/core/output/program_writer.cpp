@@ -270,7 +270,7 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     if (model.PartThickness > 0) sizeLine += " Z" + FormatCoordinate(model.PartThickness, format);
 
     std::optional<ProgramText> rebuilt =
-        RebuildRouteLines(std::move(program), model.DrawingInInches, settings, job.host);
+        RebuildRouteLines(std::move(program), model.DrawingInInches, settings, job);
     if (!rebuilt) {
       FailOutput(job, "Unable to Process file. Precision is not a number of decimals");
       return;

@@ -67,6 +67,9 @@ class ToolOffsets {
   double Of(int tool) const {
     return tool >= 1 && tool <= 8 ? offsets_[static_cast<std::size_t>(tool)] : 0;
   }
+  // Tools 1 to 8 take their diameter from the settings: true where it is
+  // missing there (empty, 0 or not a number).
+  bool Missing(int tool) const { return tool >= 1 && tool <= 8 && Of(tool) == 0; }
 
  private:
   std::array<double, 9> offsets_{};  // slot 0 unused
@@ -187,7 +190,7 @@ double ReadWordNumber(std::string_view line, char letter) {
 }
 
 std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, bool drawingInInches,
-                                             const Settings& settings, JobHost& host) {
+                                             const Settings& settings, JobContext& job) {
   const auto format = ReadCoordinateFormat(settings, drawingInInches);
   if (!format) return std::nullopt;
   ProgramText programLines;
@@ -209,12 +212,18 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
   PointXY current;
   std::vector<RouteLine> path;
   KnownAngles angles;
+  std::array<bool, 9> warnedOfTool{};  // slot 0 unused
 
   auto finishRoute = [&] {
     if (!gathering) return;
     gathering = false;
+    if (segments.size() > 1 && offsets.Missing(tool.number) &&
+        !std::exchange(warnedOfTool[static_cast<std::size_t>(tool.number)], true)) {
+      job.ReportWarning("Tool " + std::to_string(tool.number) +
+                        " has no diameter: routes written without offset");
+    }
     path.clear();
-    OffsetRoutePath(segments, host, path, angles);
+    OffsetRoutePath(segments, job.host, path, angles);
     for (const RouteLine& line : path) writer.Write(line, tool.text);
   };
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/context/job_context.h"
 #include "core/context/job_host.h"
 #include "core/output/motion_lines.h"
 #include "core/output/program_text.h"
@@ -27,10 +28,11 @@ double ReadWordNumber(std::string_view line, char letter);
 // with I and J relative to the previous line's end. Numbers are written with
 // "#####0." and the decimals of PrcI (inch drawings) or PrcM; moves and
 // route start points held as numbers are read as their text with those
-// decimals would give them.
+// decimals would give them. A route of tool 1 to 8 whose diameter is
+// missing is written without offset, with a warning once per tool.
 //
 // Nothing, when that precision text is not a usable number of decimals.
 std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, bool drawingInInches,
-                                             const Settings& settings, JobHost& host);
+                                             const Settings& settings, JobContext& job);
 
 }  // namespace varnolith

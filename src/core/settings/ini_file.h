@@ -14,9 +14,10 @@
 
 namespace varnolith {
 
-// Loads the file into `ini` (case-blind names, one value per key); false
-// when the file cannot be read, which leaves `ini` empty.
-bool LoadIni(const std::string& file, CSimpleIniA& ini);
+// Loads the file into `ini` (case-blind names, one value per key). Why the
+// file cannot be read as a settings file, empty when it can; `ini` is then
+// left empty. A missing file reads as an empty one.
+std::string LoadIni(const std::string& file, CSimpleIniA& ini);
 
 // The key's value in `section`; nothing when the key is absent or holds
 // "END.-", the marker the profile functions return for a missing key.

@@ -1,13 +1,18 @@
 #include "core/settings/settings_file.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "core/base/number_text.h"
 #include "core/platform/file_lookup.h"
 #include "core/settings/ini_file.h"
+#include "core/settings/setting_ranges.h"
+
+namespace fs = std::filesystem;
 
 namespace varnolith {
 namespace {
@@ -97,7 +102,7 @@ std::string SettingsFilePath(std::string_view programDirectory) {
 
 std::string ReadSetting(const std::string& file, std::string_view key) {
   CSimpleIniA ini;
-  if (!LoadIni(file, ini)) return {};
+  LoadIni(file, ini);  // a file that cannot be read leaves every key missing
   return ValueOf(ini, key);
 }
 
@@ -108,18 +113,28 @@ void WriteSetting(const std::string& file, std::string_view key, std::string_vie
   SaveIni(ini, file);
 }
 
-void LoadSettings(const std::string& file, Settings& settings) {
+std::vector<std::string> LoadSettings(const std::string& file, Settings& settings) {
   CSimpleIniA ini;
-  LoadIni(file, ini);  // a missing file reads as every key missing
+  std::vector<std::string> problems;
+  if (std::string problem = LoadIni(file, ini); !problem.empty()) {
+    problems.push_back(std::move(problem));
+  } else if (std::error_code ec; fs::exists(file, ec) && ini.GetSection(kReadSection) == nullptr) {
+    // An empty file or one of other sections: the user means a settings
+    // file, and this one gives nothing.
+    problems.emplace_back("no [Configuration] section");
+  }
   for (const KeyBinding& binding : ControlKeys()) binding.set(settings, ValueOf(ini, binding.key));
   for (std::size_t column = 3; column <= 6; ++column) {
     settings.ListColumnWidth.at(column) = ValueOf(ini, "ListColumnWidth" + std::to_string(column));
   }
   settings.InchMetricX = ValueOf(ini, "InchMetricX");
   settings.InchMetricY = ValueOf(ini, "InchMetricY");
+  for (std::string& refused : RefuseUnusableValues(settings))
+    problems.push_back(std::move(refused));
   if (settings.PrcM.empty()) settings.PrcM = "2";
   if (settings.PrcI.empty()) settings.PrcI = "3";
   if (ParseDrawingNumber(settings.GRDly) == 0) settings.GRDly = ".5";
+  return problems;
 }
 
 void SaveSettings(const std::string& file, const Settings& settings) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/settings/settings.h"
 
@@ -21,7 +22,10 @@ void WriteSetting(const std::string& file, std::string_view key, std::string_vie
 
 // Reads the nineteen control keys, the column widths and the inch/metric
 // limits into `settings`, then applies the precision and delay fallbacks.
-void LoadSettings(const std::string& file, Settings& settings);
+// Gives back what was wrong: a file that cannot be read as a settings file
+// (every key then reads as missing, as for a missing file) or values a
+// conversion cannot use (each then reads as missing), one text each.
+[[nodiscard]] std::vector<std::string> LoadSettings(const std::string& file, Settings& settings);
 // Writes the nineteen control keys in their order.
 void SaveSettings(const std::string& file, const Settings& settings);
 
