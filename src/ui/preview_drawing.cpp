@@ -18,9 +18,9 @@
 namespace varnolith {
 namespace {
 
-// An arc is drawn as chords of at most this angle: at 6 degrees a chord
-// lies within 0.14 % of the radius of its arc.
-constexpr double kChordAngle = 6.0 * std::numbers::pi / 180.0;
+// An arc is painted as chords that stay this close to it, in pixels.
+constexpr double kChordPixels = 0.25;
+constexpr int kMostChords = 180;
 
 const QColor kBackground(0x20, 0x24, 0x2a);
 const QColor kOutlineColor(0xf2, 0xf2, 0xf2);
@@ -65,32 +65,38 @@ class Extent {
   double maxX_ = std::numeric_limits<double>::lowest(), maxY_ = maxX_;
 };
 
-void AppendArc(QVector<QLineF>& out, QPointF centre, double radius, double start, double sweep) {
-  const int chords = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / kChordAngle)));
-  QPointF from = centre + radius * QPointF(std::cos(start), std::sin(start));
-  for (int k = 1; k <= chords; ++k) {
-    const double angle = start + sweep * k / chords;
-    const QPointF to = centre + radius * QPointF(std::cos(angle), std::sin(angle));
-    out.append(QLineF(from, to));
-    from = to;
+// Adds the arc's ends and the points where it crosses an axis through its
+// centre: together they span the arc.
+void AddArcExtent(Extent& extent, const PreviewArc& arc) {
+  const auto at = [&arc](double angle) {
+    return arc.Centre + arc.Radius * QPointF(std::cos(angle), std::sin(angle));
+  };
+  extent.Add(at(arc.Start));
+  extent.Add(at(arc.Start + arc.Sweep));
+  const double from = std::min(arc.Start, arc.Start + arc.Sweep);
+  const double to = std::max(arc.Start, arc.Start + arc.Sweep);
+  const double quarter = std::numbers::pi / 2;
+  for (double axis = std::ceil(from / quarter) * quarter; axis <= to; axis += quarter) {
+    extent.Add(at(axis));
   }
 }
 
-// A polyline span from `from` to `to`; the bulge is the tangent of a quarter
-// of the arc's angle, positive counter-clockwise.
-void AppendSpan(QVector<QLineF>& out, QPointF from, QPointF to, double bulge) {
+// A polyline span from `from` to `to`: a straight segment, or for a bulge
+// (the tangent of a quarter of the arc's angle, positive counter-clockwise)
+// an arc.
+std::optional<PreviewArc> SpanArc(QPointF from, QPointF to, double bulge) {
   const QPointF chord = to - from;
   const double length = std::hypot(chord.x(), chord.y());
-  if (bulge == 0 || length == 0) {
-    out.append(QLineF(from, to));
-    return;
-  }
+  if (bulge == 0 || length == 0) return std::nullopt;
   const double sweep = 4 * std::atan(bulge);
   const QPointF left(-chord.y() / length, chord.x() / length);
-  const QPointF centre = (from + to) / 2 + left * ((length / 2) / std::tan(sweep / 2));
-  const double radius = length / (2 * std::abs(std::sin(sweep / 2)));
-  const QPointF start = from - centre;
-  AppendArc(out, centre, radius, std::atan2(start.y(), start.x()), sweep);
+  PreviewArc arc;
+  arc.Centre = (from + to) / 2 + left * ((length / 2) / std::tan(sweep / 2));
+  arc.Radius = length / (2 * std::abs(std::sin(sweep / 2)));
+  const QPointF start = from - arc.Centre;
+  arc.Start = std::atan2(start.y(), start.x());
+  arc.Sweep = sweep;
+  return arc;
 }
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
@@ -161,16 +167,15 @@ class PreviewBuilder {
   }
 
   void AddArc(const EntityRecord& record, bool circle) {
-    const double radius = record.Value40;
-    if (!(radius > 0)) return;
-    const double start = circle ? 0 : Radians(record.Angle50);
-    double sweep = circle ? 2 * std::numbers::pi : Radians(record.Angle51) - start;
-    while (sweep <= 0) sweep += 2 * std::numbers::pi;
-    PreviewLayer& layer = LayerOf(record);
-    const qsizetype first = layer.Segments.size();
-    AppendArc(layer.Segments, QPointF(record.X1, record.Y1), radius, start, sweep);
-    for (qsizetype k = first; k < layer.Segments.size(); ++k) extent_.Add(layer.Segments[k].p2());
-    extent_.Add(layer.Segments[first].p1());
+    if (!(record.Value40 > 0)) return;
+    PreviewArc arc{QPointF(record.X1, record.Y1), record.Value40, 0, 2 * std::numbers::pi};
+    if (!circle) {
+      arc.Start = Radians(record.Angle50);
+      arc.Sweep = Radians(record.Angle51) - arc.Start;
+      while (arc.Sweep <= 0) arc.Sweep += 2 * std::numbers::pi;
+    }
+    AddArcExtent(extent_, arc);
+    LayerOf(record).Arcs.push_back(arc);
   }
 
   // The polyline opened by record `header` and its vertices up to SEQEND;
@@ -191,17 +196,19 @@ class PreviewBuilder {
     PreviewLayer& layer = LayerOf(polyline);
     const auto point = [&table](std::size_t v) { return QPointF(table[v].X1, table[v].Y1); };
     const bool closed = (polyline.Flags70 & 1) != 0;
-    const qsizetype first = layer.Segments.size();
     for (std::size_t k = 0; k < vertices.size(); ++k) {
       const bool last = k + 1 == vertices.size();
       if (last && !closed) break;
-      const std::size_t next = last ? vertices.front() : vertices[k + 1];
-      AppendSpan(layer.Segments, point(vertices[k]), point(next), table[vertices[k]].Bulge);
-    }
-    // A bulged span reaches beyond its vertices.
-    for (qsizetype k = first; k < layer.Segments.size(); ++k) {
-      extent_.Add(layer.Segments[k].p1());
-      extent_.Add(layer.Segments[k].p2());
+      const QPointF from = point(vertices[k]);
+      const QPointF to = point(last ? vertices.front() : vertices[k + 1]);
+      extent_.Add(from);
+      extent_.Add(to);
+      if (const auto arc = SpanArc(from, to, table[vertices[k]].Bulge)) {
+        AddArcExtent(extent_, *arc);  // a bulged span reaches beyond its ends
+        layer.Arcs.push_back(*arc);
+      } else {
+        layer.Segments.append(QLineF(from, to));
+      }
     }
     return i;
   }
@@ -237,6 +244,27 @@ class PreviewBuilder {
   std::size_t colorsGiven_ = 0;
   Extent extent_;
 };
+
+// The arc as chords in pixels, each within kChordPixels of it.
+void AppendChords(QVector<QLineF>& lines, const PreviewArc& arc, const QTransform& fit,
+                  double scale) {
+  const double pixels = arc.Radius * scale;
+  const double step =
+      pixels > kChordPixels ? 2 * std::acos(1 - kChordPixels / pixels) : std::numbers::pi;
+  const int chords =
+      std::clamp(static_cast<int>(std::ceil(std::abs(arc.Sweep) / step)), 1, kMostChords);
+  const QPointF centre = fit.map(arc.Centre);
+  // The view's Y axis points down.
+  const auto at = [&](double angle) {
+    return centre + pixels * QPointF(std::cos(angle), -std::sin(angle));
+  };
+  QPointF from = at(arc.Start);
+  for (int k = 1; k <= chords; ++k) {
+    const QPointF to = at(arc.Start + arc.Sweep * k / chords);
+    lines.append(QLineF(from, to));
+    from = to;
+  }
+}
 
 // The layer key: one line per layer, widest name first cut to a third of
 // the view. Returns the width it takes.
@@ -318,19 +346,26 @@ void PaintPreviewDrawing(QPainter& painter, const PreviewDrawing& drawing, const
   for (const PreviewLayer& layer : drawing.Layers) order.push_back(&layer);
   std::stable_partition(order.begin(), order.end(),
                         [](const PreviewLayer* layer) { return !layer->Outline; });
+  QVector<QLineF> lines;  // in pixels, one layer's at a time
   for (const PreviewLayer* layer : order) {
-    painter.setTransform(fit);
-    QPen pen(layer->Color, layer->Outline ? 2.5 : 1.2);
+    // A pen no wider than a pixel takes the painter's quick way.
+    QPen pen(layer->Color, layer->Outline ? 2 : 1);
     pen.setCosmetic(true);
     painter.setPen(pen);
     if (!layer->Solids.isEmpty()) {
       QColor fill = layer->Color;
       fill.setAlpha(110);
       painter.setBrush(fill);
+      painter.setTransform(fit);
       for (const QPolygonF& solid : layer->Solids) painter.drawPolygon(solid);
+      painter.resetTransform();
     }
-    painter.drawLines(layer->Segments);
-    painter.resetTransform();
+    lines.clear();
+    for (const QLineF& segment : layer->Segments) {
+      lines.append(QLineF(fit.map(segment.p1()), fit.map(segment.p2())));
+    }
+    for (const PreviewArc& arc : layer->Arcs) AppendChords(lines, arc, fit, scale);
+    painter.drawLines(lines);
     for (const PreviewText& text : layer->Texts) {
       // A text's height is that of its capitals, some 0.7 of the font's size.
       const double pixels = text.Height * scale / 0.7;

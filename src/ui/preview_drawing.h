@@ -25,11 +25,21 @@ struct PreviewText {
   QString Text;
 };
 
+// Arcs stay arcs until they are painted, where the screen decides how
+// many chords each needs.
+struct PreviewArc {
+  QPointF Centre;     // drawing units
+  double Radius = 0;  // drawing units
+  double Start = 0;   // radians, counter-clockwise from the X axis
+  double Sweep = 0;   // radians, positive counter-clockwise
+};
+
 struct PreviewLayer {
   QString Name;
   bool Outline = false;  // a BORDER or PANEL layer: the panel's outline
   QColor Color;
-  QVector<QLineF> Segments;  // lines, and arcs as short chords
+  QVector<QLineF> Segments;      // lines and straight polyline spans
+  std::vector<PreviewArc> Arcs;  // arcs, circles and bulged polyline spans
   QVector<QPolygonF> Solids;
   std::vector<PreviewText> Texts;
 };
