@@ -1,21 +1,4 @@
-// A host with no window, for timing runs: what a command-line run pays.
+// The timing runs' host, shared with the desktop program's preview.
 #pragma once
 
-#include "core/job/job_host.h"
-
-namespace varnolith {
-
-class HeadlessHost : public JobHost {
- public:
-  void AddReportRow(std::string_view) override {}
-  void ClearReport() override {}
-  void SetMeter(int, int) override {}
-  void SetProgressInterval(int) override {}
-  void ShowMessage(std::string_view) override {}
-  void LetEventsRun() override {}
-  const Settings& CurrentSettings() const override { return settings; }
-
-  Settings settings;
-};
-
-}  // namespace varnolith
+#include "core/job/headless_host.h"

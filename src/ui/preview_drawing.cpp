@@ -11,6 +11,7 @@
 
 #include "core/dxf/dxf_reader.h"
 #include "core/interpret/layer_classes.h"
+#include "core/job/headless_host.h"
 #include "core/job/text_utils.h"
 #include "core/platform/file_lookup.h"
 #include "ui/ui_text.h"
@@ -31,21 +32,6 @@ const std::array<QColor, 10> kLayerColors{QColor(0x4f, 0xc3, 0xf7), QColor(0xff,
                                           QColor(0xba, 0x68, 0xc8), QColor(0xff, 0xf1, 0x76),
                                           QColor(0x4d, 0xb6, 0xac), QColor(0xe5, 0x73, 0x73),
                                           QColor(0x90, 0xa4, 0xae), QColor(0xae, 0xd5, 0x81)};
-
-// A read drawing has no host around it: no report, meters or events.
-class QuietHost : public JobHost {
- public:
-  void AddReportRow(std::string_view) override {}
-  void ClearReport() override {}
-  void SetMeter(int, int) override {}
-  void SetProgressInterval(int) override {}
-  void ShowMessage(std::string_view) override {}
-  void LetEventsRun() override {}
-  const Settings& CurrentSettings() const override { return settings_; }
-
- private:
-  Settings settings_;
-};
 
 class Extent {
  public:
@@ -308,7 +294,8 @@ PreviewDrawing BuildPreviewDrawing(const DrawingEntities& drawing) {
 }
 
 std::optional<PreviewDrawing> LoadPreviewDrawing(const std::string& path) {
-  QuietHost host;
+  // Read only to be shown: no report, meters or events.
+  HeadlessHost host;
   JobContext job(host);
   DrawingEntities drawing;
   std::string readPath = FindPathNoCase(path).value_or(path);
