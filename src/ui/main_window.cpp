@@ -103,7 +103,6 @@ void MainWindow::BuildWidgets() {
 
   frame2_ = new QWidget(central);
   frame2_->setObjectName(QStringLiteral("Frame2"));
-  frame2_->installEventFilter(this);
   frameDXF_ = new QGroupBox(frame2_);
   frameDXF_->setObjectName(QStringLiteral("FrameDXF"));
   preview_ = new DrawingPreview(frameDXF_);
@@ -112,6 +111,11 @@ void MainWindow::BuildWidgets() {
   previewLayout->addWidget(preview_);
   setupButton_ = Button(QStringLiteral("SetB"), QStringLiteral("Setup"), frame2_);
   setupButton_->setMinimumWidth(96);
+  // A double click anywhere on the lower half saves the settings.
+  for (QWidget* part :
+       {frame2_, static_cast<QWidget*>(frameDXF_), static_cast<QWidget*>(preview_)}) {
+    part->installEventFilter(this);
+  }
   auto* lower = new QHBoxLayout(frame2_);
   lower->setContentsMargins(0, 0, 0, 0);
   lower->addWidget(frameDXF_, 1);
@@ -293,7 +297,10 @@ bool MainWindow::event(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == frame2_ && event->type() == QEvent::MouseButtonDblClick) SaveAllSettings();
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    SaveAllSettings();
+    return true;  // once, not again for each half it passes through
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -91,7 +91,7 @@ class MainWindowTest : public QObject {
   void PauseForMessagesWaitsForContinue();
   void EraseWarnsWhenNothingIsSelectedAndKeepsFilesOnNo();
   void PreviewLoadsOncePerRowChange();
-  void CompactLayoutIsSavedOnExitWithTheOtherSettings();
+  void LowerHalfDoubleClickAndExitSaveTheSettingsCompactLayoutIncluded();
   void ProgressTimerCreepsStartedMetersAfterReading();
   void SecondStartAsksTheFirstToComeForward();
 };
@@ -313,7 +313,7 @@ void MainWindowTest::PreviewLoadsOncePerRowChange() {
   QCOMPARE(Child<QGroupBox>(window, "FrameDXF")->title(), QStringLiteral("shelf.dxf"));
 }
 
-void MainWindowTest::CompactLayoutIsSavedOnExitWithTheOtherSettings() {
+void MainWindowTest::LowerHalfDoubleClickAndExitSaveTheSettingsCompactLayoutIncluded() {
   ShopFiles shop;
   const std::string settings = shop.SettingsFile().toStdString();
   MainWindow window;
@@ -321,6 +321,9 @@ void MainWindowTest::CompactLayoutIsSavedOnExitWithTheOtherSettings() {
   QVERIFY(ButtonNamed(window, "EraseBtn")->toolTip().isEmpty());  // cursor help off
   QWidget& lower = *Child<QWidget>(window, "Frame2");
   QVERIFY(lower.isVisible());
+  QCOMPARE(ReadSetting(settings, "AutoStartTemp"), std::string());
+  QTest::mouseDClick(Child<QWidget>(window, "DXF1"), Qt::LeftButton);  // saves the settings
+  QCOMPARE(ReadSetting(settings, "AutoStartTemp"), std::string("False"));
   const int fullHeight = Report(window)->height();
   QTest::mouseClick(ButtonNamed(window, "CmdDF"), Qt::LeftButton);
   QVERIFY(!lower.isVisible());
