@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/base/number_text.h"
+#include "core/context/headless_host.h"
 #include "core/dxf/dxf_reader.h"
 #include "core/geometry/route_leads.h"
 #include "core/interpret/cnc_notes.h"
@@ -27,7 +28,6 @@
 #include "core/output/motion_lines.h"
 #include "core/output/program_writer.h"
 #include "core/output/route_output.h"
-#include "support/headless_host.h"
 #include "support/panel_drawing.h"
 
 namespace varnolith {

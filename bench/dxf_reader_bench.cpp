@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "core/context/headless_host.h"
 #include "core/context/job_context.h"
 #include "core/dxf/dxf_reader.h"
-#include "support/headless_host.h"
 #include "support/panel_drawing.h"
 
 namespace varnolith {

@@ -15,7 +15,7 @@
 #include "core/model/angle_arc.h"
 #include "core/model/job_model.h"
 
-#include "support/headless_host.h"
+#include "core/context/headless_host.h"
 
 namespace varnolith {
 namespace {

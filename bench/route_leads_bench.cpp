@@ -10,7 +10,7 @@
 #include "core/geometry/route_leads.h"
 #include "core/model/path_table.h"
 
-#include "support/headless_host.h"
+#include "core/context/headless_host.h"
 
 namespace varnolith {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/output/route_output.h"
 
-#include "support/headless_host.h"
+#include "core/context/headless_host.h"
 
 namespace varnolith {
 namespace {

@@ -20,7 +20,7 @@
 #include "core/job/conversion_job.h"
 #include "core/platform/whole_file.h"
 
-#include "support/headless_host.h"
+#include "core/context/headless_host.h"
 
 namespace varnolith {
 namespace {

@@ -1,4 +1,6 @@
-// A host with no window, for timing runs: what a command-line run pays.
+// A host with no one watching: no report rows, meters, messages or events.
+// For reading a drawing only to show it, and for timing runs, which pay
+// what a command-line run pays.
 #pragma once
 
 #include "core/context/job_host.h"
