@@ -83,7 +83,7 @@ std::string ReadToolDiameters(const Options& options, std::array<std::string, 9>
     }
     const std::string diameter = entry.substr(eq + 1);
     if (const std::string problem = ToolDiameterProblem(diameter); !problem.empty()) {
-      return "--tool-diameter " + entry + ": " + problem;
+      return std::string("--tool-diameter ").append(entry).append(": ").append(problem);
     }
     diameters.at(static_cast<std::size_t>(tool[0] - '0')) = diameter;
   }

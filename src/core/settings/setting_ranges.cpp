@@ -102,7 +102,8 @@ std::vector<std::string> RefuseUnusableValues(Settings& settings) {
     if (value.empty()) continue;
     const std::string problem = rule.problem(value, settings);
     if (problem.empty()) continue;
-    refused.push_back(std::string(rule.key) + "=" + value + ": " + problem);
+    std::string& line = refused.emplace_back(rule.key);
+    line.append("=").append(value).append(": ").append(problem);
     value.clear();
   }
   return refused;
