@@ -144,8 +144,8 @@ bool RunStep(Step step, JobContext& job, ConversionState& state, const std::stri
     case Step::RouteOutput: {
       auto lines = RebuildRouteLines(std::move(state.program), state.model.DrawingInInches,
                                      settings, job.host);
-      if (!lines) return false;
-      state.lines = std::move(*lines);
+      if (!lines || !lines->Refusal.empty()) return false;
+      state.lines = std::move(lines->Lines);
       break;
     }
     case Step::Write:

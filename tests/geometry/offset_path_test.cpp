@@ -17,6 +17,8 @@ namespace {
 // Offset points come from double-precision work; corner arcs end at a
 // single-precision angle, about |o| · 1e-7 away from the exact point.
 constexpr double kOffsetTolerance = 1e-6;
+// Program coordinates to three decimals.
+constexpr double kStep = 0.001;
 
 // A route built move by move.
 class Route {
@@ -60,7 +62,7 @@ class Route {
   // With angles known from earlier routes.
   std::vector<RouteLine> Offset(RecordingHost& host, KnownAngles& angles) const {
     std::vector<RouteLine> path;
-    OffsetRoutePath(segments_, host, path, angles);
+    OffsetRoutePath(segments_, kStep, host, path, angles);
     return path;
   }
   std::vector<RouteLine> Offset() const {
@@ -188,7 +190,7 @@ TEST(OffsetRoutePath, RouteWithoutMovesWritesNothing) {
   std::vector<RouteLine> path;
   const std::vector<SegmentRecord> start{{88, -3, 5, 5, 0, 0, 0}};
   KnownAngles angles;
-  OffsetRoutePath(start, host, path, angles);
+  OffsetRoutePath(start, kStep, host, path, angles);
   EXPECT_TRUE(path.empty());
 }
 
@@ -215,9 +217,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CornerCase{0, 270, 180, 1, 1, false},     // no offset: never outside
                       CornerCase{-3, 270, 270.4, 1, 1, false},  // under half a degree
                       CornerCase{-3, 270, 269.4, 1, 1, true},   // rounds to one degree
-                      // near reversals: outside only when o · (Larger - 2.5) < 0
-                      CornerCase{-3, 270, 90, 1, 1, false}, CornerCase{3, 270, 90, 1, 1, true},
-                      CornerCase{-3, 270, 90, 1, 3, true}, CornerCase{3, 270, 90, 2, 3, false},
+                      // turning back within a degree: the tool goes round the turning point
+                      CornerCase{-3, 270, 90, 1, 1, true}, CornerCase{3, 270, 90, 1, 1, true},
+                      CornerCase{-3, 270, 90, 1, 3, true}, CornerCase{3, 270, 90, 2, 3, true},
+                      CornerCase{-3, 270, 90.9, 1, 1, true}, CornerCase{3, 270, 449.2, 2, 2, true},
+                      CornerCase{0, 270, 90, 1, 1, false},
+                      // other near reversals: outside only when o · (Larger - 2.5) < 0
+                      CornerCase{-3, 270, 91.5, 1, 1, false}, CornerCase{3, 270, 95, 1, 1, true},
+                      CornerCase{-3, 270, 95, 1, 3, true}, CornerCase{3, 270, 95, 2, 3, false},
                       // directions past a whole turn
                       CornerCase{-3, 630, 360, 1, 1, false}, CornerCase{-3, 630, 540, 2, 2, true}));
 

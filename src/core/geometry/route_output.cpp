@@ -124,6 +124,9 @@ class RouteLineWriter {
     lines_.EndLine(out);
   }
 
+  // A number as the route lines write it.
+  std::string Number(double number) const { return FormatPattern(number, pattern_); }
+
  private:
   static constexpr std::size_t kMostWord = 2 + kMostFixedDecimals;
   static constexpr std::size_t kMostLine = 5 + 4 * kMostWord;
@@ -186,11 +189,13 @@ double ReadWordNumber(std::string_view line, char letter) {
   return ParseDrawingNumber(word.substr(0, word.find(letter)));
 }
 
-std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, bool drawingInInches,
-                                             const Settings& settings, JobHost& host) {
+std::optional<RebuiltRoutes> RebuildRouteLines(std::vector<ProgramLine> program,
+                                               bool drawingInInches, const Settings& settings,
+                                               JobHost& host) {
   const auto format = ReadCoordinateFormat(settings, drawingInInches);
   if (!format) return std::nullopt;
-  ProgramText programLines;
+  RebuiltRoutes rebuilt;
+  ProgramText& programLines = rebuilt.Lines;
   // A route line is some 30 characters with its line end.
   programLines.Reserve(program.size(), program.size() * 32);
   RouteLineWriter writer(format->Decimals(), programLines);
@@ -210,12 +215,23 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
   std::vector<RouteLine> path;
   KnownAngles angles;
 
+  // Neighbouring coordinates of the program lie this far apart.
+  const double step = std::pow(10.0, -format->Decimals());
+  // Whether the route could be cut; if not, the refusal is made.
   auto finishRoute = [&] {
-    if (!gathering) return;
+    if (!gathering) return true;
     gathering = false;
     path.clear();
-    OffsetRoutePath(segments, host, path, angles);
+    const UncuttableRoute uncuttable = OffsetRoutePath(segments, step, host, path, angles);
+    if (uncuttable.What != UncuttableRoute::Kind::None) {
+      rebuilt.Refusal = std::string(uncuttable.What == UncuttableRoute::Kind::Arc
+                                        ? "Tool too large for arc at X"
+                                        : "Tool too large for inside corner at X") +
+                        writer.Number(uncuttable.At.X) + " Y" + writer.Number(uncuttable.At.Y);
+      return false;
+    }
     for (const RouteLine& line : path) writer.Write(line, tool.text);
+    return true;
   };
 
   // A move of the route, written field by field in its place: one handed
@@ -233,11 +249,12 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
   };
 
   auto startRoute = [&](const RouteTool& routeTool, PointXY start) {
-    finishRoute();
+    if (!finishRoute()) return false;
     tool = routeTool;
     current = start;
     segments.assign(1, {88, offsets.Of(tool.number), current.X, current.Y, 0, 0, 0});
     gathering = true;
+    return true;
   };
 
   StartWords lastStart;
@@ -247,7 +264,9 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
       if (words != lastStart.words) lastStart = ReadStartWords(words);
       if (lastStart.startsRoute) {
         // Its point is read as its text would give it.
-        startRoute(lastStart.tool, {numbers.Of(programLine.X), numbers.Of(programLine.Y)});
+        if (!startRoute(lastStart.tool, {numbers.Of(programLine.X), numbers.Of(programLine.Y)})) {
+          return rebuilt;
+        }
         std::string().swap(words);
         continue;
       }
@@ -278,13 +297,15 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
       continue;
     }
     if (RoundHalfEven(ReadWordNumber(line, 'M')) == 2) {
-      finishRoute();
-      programLines.Add(line);
-      return programLines;  // nothing after the program's end
+      if (finishRoute()) programLines.Add(line);
+      return rebuilt;  // nothing after the program's end
     }
     const double g = RoundHalfEven(ReadWordNumber(line, 'G'));
     if (g == 88) {
-      startRoute(ReadRouteTool(line), {ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')});
+      if (!startRoute(ReadRouteTool(line),
+                      {ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')})) {
+        return rebuilt;
+      }
     } else if (gathering && g == 1) {
       const PointXY to{ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')};
       if (to != current) {
@@ -310,7 +331,7 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
     std::string().swap(line);  // read: its memory goes back at once
   }
   finishRoute();
-  return programLines;
+  return rebuilt;
 }
 
 }  // namespace varnolith

@@ -29,8 +29,17 @@ double ReadWordNumber(std::string_view line, char letter);
 // route start points held as numbers are read as their text with those
 // decimals would give them.
 //
+// A route its tool cannot cut (an inside corner the tool cannot reach into,
+// a route whose every arc is smaller than the tool) leaves a refusal
+// instead: the job ends with it and writes no program.
+struct RebuiltRoutes {
+  ProgramText Lines;
+  std::string Refusal;  // empty, or the report line naming the route's place
+};
+
 // Nothing, when that precision text is not a usable number of decimals.
-std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, bool drawingInInches,
-                                             const Settings& settings, JobHost& host);
+std::optional<RebuiltRoutes> RebuildRouteLines(std::vector<ProgramLine> program,
+                                               bool drawingInInches, const Settings& settings,
+                                               JobHost& host);
 
 }  // namespace varnolith
