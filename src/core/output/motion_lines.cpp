@@ -115,14 +115,14 @@ class MotionWriter {
   std::vector<ProgramLine>& lines_;
 };
 
-// The sine of half the included angle of a bulge, the angle taken in
-// degrees at single precision as on the path-table side. A drawing's bulges
+// The sine of half the included angle of a bulge, the angle in degrees and
+// its radians both singles as on the path-table side. A drawing's bulges
 // repeat (every rounded corner of one radius), so each is worked out once.
 struct HalfAngleSine {
   double operator()(float bulge) const {
     const auto included =
         static_cast<float>(4 * std::atan(std::fabs(static_cast<double>(bulge))) / RadPerDeg);
-    return std::sin(static_cast<double>(included) / 2 * RadPerDeg);
+    return std::sin(static_cast<double>(included / 2 * RadPerDeg));
   }
 };
 using BulgeSines = NumberTexts<float, HalfAngleSine, 8>;
