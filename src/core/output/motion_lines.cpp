@@ -94,7 +94,12 @@ class MotionWriter {
     Put(RouteStartCode, 0, x, y, 0, 0).Text = std::move(line);
   }
   void Line(float feed, float x, float y) { Put(1, feed, x, y, 0, 0); }
-  void Arc(bool clockwise, float x, float y, float i, float j) {
+  // An arc from the point of record `from`, its centre at (i, j) from
+  // there. The program reads the centre from the point the tool is at: where
+  // a route's pieces were chained across a gap, a straight move to the arc's
+  // own start comes first.
+  void Arc(bool clockwise, const PathRecord& from, float x, float y, float i, float j) {
+    if (!lines_.empty() && (from.X != atX_ || from.Y != atY_)) Line(0, from.X, from.Y);
     Put(clockwise ? 2 : 3, 0, x, y, i, j);
   }
 
@@ -102,6 +107,8 @@ class MotionWriter {
   // Written field by field in its place: a line handed over whole was built
   // on the stack and read back wider than written, which stalls.
   ProgramLine& Put(int code, float feed, float x, float y, float i, float j) {
+    atX_ = x;
+    atY_ = y;
     ProgramLine& line = lines_.emplace_back();
     line.MoveCode = static_cast<std::int8_t>(code);
     line.Feed = feed;
@@ -113,6 +120,7 @@ class MotionWriter {
   }
 
   std::vector<ProgramLine>& lines_;
+  float atX_ = 0, atY_ = 0;  // the end of the last line written
 };
 
 // The sine of half the included angle of a bulge, the angle in degrees and
@@ -143,7 +151,7 @@ void WriteBulgeArc(const PathRecord& previous, const PathRecord& current, JobHos
   }
   const bool clockwise = bulge < 0;
   const PointXY centre = ArcCentre(p, q, radius, clockwise, host);
-  out.Arc(clockwise, current.X, current.Y, static_cast<float>(centre.X - p.X),
+  out.Arc(clockwise, previous, current.X, current.Y, static_cast<float>(centre.X - p.X),
           static_cast<float>(centre.Y - p.Y));
 }
 
@@ -224,7 +232,7 @@ void TranslatePathRecords(JobModel& job, JobHost& host, std::vector<ProgramLine>
                      spindleWord.Of(second.Spindle)},
                     second.Compensation, current.X, current.Y);
         }
-        out.Arc(second.Mark == 0, second.X, second.Y, current.GeomA - current.X,
+        out.Arc(second.Mark == 0, current, second.X, second.Y, current.GeomA - current.X,
                 current.GeomB - current.Y);
         ++i;  // the second record goes with the first
         break;
