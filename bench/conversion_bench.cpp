@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,8 +137,11 @@ bool RunStep(Step step, JobContext& job, ConversionState& state, const std::stri
       MirrorForOriginCorner(state.model);
       break;
     case Step::MotionLines: {
+      const std::optional<CoordinateFormat> format =
+          ReadCoordinateFormat(settings, state.model.DrawingInInches);
+      if (!format) return false;
       state.program.assign({{"G71"}, {"G150(BENCH)"}});
-      TranslatePathRecords(state.model, job.host, state.program);
+      TranslatePathRecords(state.model, *format, job.host, state.program);
       state.program.push_back({"M2"});
       break;
     }

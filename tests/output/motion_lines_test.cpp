@@ -40,7 +40,7 @@ std::vector<std::string> Translate(std::vector<PathRecord> records, RecordingHos
   job.PathCount = static_cast<int>(records.size());
   std::vector<ProgramLine> program;
   const CoordinateFormat format(3);
-  TranslatePathRecords(job, host, program);
+  TranslatePathRecords(job, format, host, program);
   EXPECT_EQ(job.PathCount, 0);
   EXPECT_EQ(job.PathTable.size(), 1u);
   std::vector<std::string> lines;
@@ -141,7 +141,7 @@ TEST(TranslatePathRecords, CoordinatesUseTheFormat) {
   RecordingHost host;
   std::vector<ProgramLine> program{{"G71 X600 Y400"}};
   const CoordinateFormat format(2);
-  TranslatePathRecords(job, host, program);
+  TranslatePathRecords(job, format, host, program);
   Lines lines;
   for (const ProgramLine& line : program) lines.push_back(LineText(line, format));
   EXPECT_EQ(lines, (Lines{"G71 X600 Y400", "G88  X.12 Y-2.5", "G1 X1000 Y.5"}));

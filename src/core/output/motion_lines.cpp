@@ -78,7 +78,8 @@ PointXY PointOf(const PathRecord& record) { return {record.X, record.Y}; }
 
 class MotionWriter {
  public:
-  explicit MotionWriter(std::vector<ProgramLine>& lines) : lines_(lines) {}
+  MotionWriter(const CoordinateFormat& format, std::vector<ProgramLine>& lines)
+      : gap_(2 * std::pow(10.0, -format.Decimals())), lines_(lines) {}
 
   // A route start line from its words, in order, then the drawing's
   // compensation words with their control characters blanked, and its point.
@@ -97,9 +98,12 @@ class MotionWriter {
   // An arc from the point of record `from`, its centre at (i, j) from
   // there. The program reads the centre from the point the tool is at: where
   // a route's pieces were chained across a gap, a straight move to the arc's
-  // own start comes first.
+  // own start comes first. A gap of two units of the last decimal or less
+  // is the drawing's own rounding.
   void Arc(bool clockwise, const PathRecord& from, float x, float y, float i, float j) {
-    if (!lines_.empty() && (from.X != atX_ || from.Y != atY_)) Line(0, from.X, from.Y);
+    if (!lines_.empty() && std::hypot(from.X - atX_, from.Y - atY_) > gap_) {
+      Line(0, from.X, from.Y);
+    }
     Put(clockwise ? 2 : 3, 0, x, y, i, j);
   }
 
@@ -119,6 +123,7 @@ class MotionWriter {
     return line;
   }
 
+  double gap_;  // two units of the program's last decimal
   std::vector<ProgramLine>& lines_;
   float atX_ = 0, atY_ = 0;  // the end of the last line written
 };
@@ -181,7 +186,8 @@ std::string ToolCode(std::int16_t n) {
   return std::string{static_cast<char>('a' + (n / 10) % 10), static_cast<char>('0' + n % 10)};
 }
 
-void TranslatePathRecords(JobModel& job, JobHost& host, std::vector<ProgramLine>& programLines) {
+void TranslatePathRecords(JobModel& job, const CoordinateFormat& format, JobHost& host,
+                          std::vector<ProgramLine>& programLines) {
   std::vector<PathRecord>& table = job.PathTable;
   const int count = job.PathCount;
   // One empty record past the last, so that looking two records ahead stays
@@ -189,7 +195,7 @@ void TranslatePathRecords(JobModel& job, JobHost& host, std::vector<ProgramLine>
   // is the one handled last (record 0 at the start).
   table.resize(static_cast<std::size_t>(count) + 2);
   table[static_cast<std::size_t>(count) + 1] = PathRecord{};
-  MotionWriter out(programLines);
+  MotionWriter out(format, programLines);
   ToolSetting toolSetting;
   RepeatedWord<ToolSetting, ToolWord> toolWord;
   RepeatedWord<float, FeedWord> feedWord;

@@ -258,7 +258,7 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     // A path record gives at most one line.
     program.reserve(program.size() + static_cast<std::size_t>(model.PathCount) +
                     model.GCode3Lines.size() + 1);
-    TranslatePathRecords(model, job.host, program);
+    TranslatePathRecords(model, format, job.host, program);
     appendTexts(model.GCode3Lines);
     program.push_back({"M2"});
     const int lineCount = static_cast<int>(program.size());
