@@ -81,8 +81,8 @@ void DescribeMove(const SegmentRecord& segment, PointXY a, double o, JobHost& ho
 double DistanceToMove(PointXY p, const Move& m) {
   if (m.code == 1) {
     const double dx = m.b.X - m.a.X, dy = m.b.Y - m.a.Y;
-    const double t = std::clamp(((p.X - m.a.X) * dx + (p.Y - m.a.Y) * dy) / (dx * dx + dy * dy),
-                                0.0, 1.0);
+    const double t =
+        std::clamp(((p.X - m.a.X) * dx + (p.Y - m.a.Y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
     return std::hypot(p.X - m.a.X - t * dx, p.Y - m.a.Y - t * dy);
   }
   auto angle = [&m](PointXY q) { return std::atan2(q.Y - m.centre.Y, q.X - m.centre.X); };
@@ -98,7 +98,6 @@ double DistanceToMove(PointXY p, const Move& m) {
   if (within) return std::fabs(PointDistance(p, m.centre) - PointDistance(m.a, m.centre));
   return std::min(PointDistance(p, m.a), PointDistance(p, m.b));
 }
-
 
 class RouteOffsetter {
  public:
@@ -323,9 +322,8 @@ bool CornerTest(double o, double q, double r, int previousCode, int currentCode,
   return (c1 < -0.99 && b < 0) || (c < 0 && c2 >= -0.99);
 }
 
-UncuttableRoute OffsetRoutePath(std::span<const SegmentRecord> segments, double step,
-                                JobHost& host, std::vector<RouteLine>& path,
-                                KnownAngles& angles) {
+UncuttableRoute OffsetRoutePath(std::span<const SegmentRecord> segments, double step, JobHost& host,
+                                std::vector<RouteLine>& path, KnownAngles& angles) {
   if (segments.size() < 2) return {};
   const double o = segments[0].Offset;
   const PointXY routeStart{segments[0].X, segments[0].Y};
@@ -363,7 +361,8 @@ UncuttableRoute OffsetRoutePath(std::span<const SegmentRecord> segments, double 
     if (skip) continue;
     const PointXY q = offsetter.Shifted(a, move.startDirection);
     const double before = previous->endDirection;
-    const bool outside = CornerTest(o, before, move.startDirection, previous->code, move.code, angles);
+    const bool outside =
+        CornerTest(o, before, move.startDirection, previous->code, move.code, angles);
     const bool lineBefore = previous->code == 1, lineNow = move.code == 1;
 
     // Not joined: the previous entity ends at p and the current starts at q.
@@ -382,9 +381,9 @@ UncuttableRoute OffsetRoutePath(std::span<const SegmentRecord> segments, double 
       }
     } else if (lineBefore && lineNow) {
       if (before != move.startDirection) {
-        j = o == 0 ? std::optional<PointXY>(a)
+        j = o == 0          ? std::optional<PointXY>(a)
             : afterVanished ? offsetter.LineIntersection(p, before, q, move.startDirection)
-                   : offsetter.MiterPoint(a, before, move.startDirection);
+                            : offsetter.MiterPoint(a, before, move.startDirection);
       }
       if (!j && first) startApart();  // the lines continue one another
     } else if (lineBefore) {

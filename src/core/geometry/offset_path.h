@@ -94,7 +94,7 @@ struct UncuttableRoute {
 // coordinates of the program), a straight move bridges the gap.
 // An arc the offset shrinks to a point or turns inside out is never written.
 // Nothing is written for a route its tool cannot cut.
-UncuttableRoute OffsetRoutePath(std::span<const SegmentRecord> segments, double step,
-                                JobHost& host, std::vector<RouteLine>& path, KnownAngles& angles);
+UncuttableRoute OffsetRoutePath(std::span<const SegmentRecord> segments, double step, JobHost& host,
+                                std::vector<RouteLine>& path, KnownAngles& angles);
 
 }  // namespace varnolith
