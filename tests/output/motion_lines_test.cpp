@@ -124,8 +124,8 @@ TEST(TranslatePathRecords, ArcPairClockwiseAndReversed) {
 
 // The program reads an arc's centre from the point the tool is at: an arc
 // or a bulged span chained to the piece before it across a gap is reached
-// by a straight move to its own start, unless the gap is two units of the
-// last decimal or less.
+// by a straight move to its own start, unless the gap is the drawing's own
+// rounding: three units of the last decimal or less.
 struct GapCase {
   const char* name;
   float gap;
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         GapCase{"OneMillimetre", 1,
                 Lines{"G88  X0 Y0", "G1 X10 Y0", "G1 X11 Y0", "G2 X21 Y0 I5 J0", "G1 X22 Y0",
                       "G3 X32 Y0 I5 J0"}},
-        GapCase{"UnderTwoUnitsOfTheLastDecimal", 0.0015f,
+        GapCase{"TheDrawingsRounding", 0.0015f,
                 Lines{"G88  X0 Y0", "G1 X10 Y0", "G2 X20.002 Y0 I5 J0", "G3 X30.003 Y0 I5 J0"}}),
     [](const ::testing::TestParamInfo<GapCase>& param) { return param.param.name; });
 

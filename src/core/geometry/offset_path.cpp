@@ -6,6 +6,7 @@
 
 #include "core/geometry/angle_arc.h"
 #include "core/job/number_text.h"
+#include "core/output/coordinate_format.h"
 
 namespace varnolith {
 namespace {
@@ -105,7 +106,7 @@ class RouteOffsetter {
       : o_(o),
         absO_(std::fabs(o)),
         sigma_(SideSign(o)),
-        gap_(2 * step),
+        gap_(RoundingSteps * step),
         path_(path),
         routeStart_(path.size()),
         angles_(angles) {}
@@ -138,16 +139,16 @@ class RouteOffsetter {
   }
 
   // The offset entity of a move up to `to`. An arc whose circle `to` misses
-  // (a join that found no crossing, a move after it that vanished) ends on
-  // its circle nearest `to`, and a straight move goes on from there; its
-  // own end is written as it is.
+  // (a join that found no crossing, a move after it that vanished, the end
+  // of a small arc drawn with rounded numbers) ends on its circle nearest
+  // `to`, and a straight move goes on from there.
   void WriteUpTo(const Move& m, PointXY to) {
     if (m.code == 1) {
       Put(1, to.X, to.Y, 0, 0);
       return;
     }
     const double reach = PointDistance(to, m.centre);
-    if (reach == 0 || to == Shifted(m.b, m.endDirection) || !Off(reach, m.offsetRadius)) {
+    if (reach == 0 || !Off(reach, m.offsetRadius)) {
       Put(m.code, to.X, to.Y, m.centre.X, m.centre.Y);
       return;
     }
@@ -277,8 +278,8 @@ class RouteOffsetter {
 
   double o_, absO_;
   int sigma_;
-  // Two steps between program coordinates: joins of lines and circles that
-  // the drawing meant to touch miss by less after its numbers were rounded.
+  // Joins of lines and circles the drawing meant to touch, and the ends of
+  // its arcs, miss by this much or less after its numbers were rounded.
   double gap_;
   std::vector<RouteLine>& path_;
   std::size_t routeStart_;  // the route's first line in path_
@@ -355,9 +356,10 @@ UncuttableRoute OffsetRoutePath(std::span<const SegmentRecord> segments, double 
     const PointXY a = move.a;
     const bool afterVanished = skip;
     if (!afterVanished) p = offsetter.Shifted(a, previous->endDirection);
-    // An arc the offset shrinks to a point or turns inside out is never
-    // cut; the move after it joins the one before it.
-    skip = move.code != 1 && move.offsetRadius <= 0;
+    // An arc the offset shrinks to a point, below what the program's
+    // numbers show, or turns inside out is never cut; the move after it
+    // joins the one before it.
+    skip = move.code != 1 && (move.offsetRadius <= 0 || (o != 0 && move.offsetRadius < step / 2));
     if (skip) continue;
     const PointXY q = offsetter.Shifted(a, move.startDirection);
     const double before = previous->endDirection;

@@ -89,11 +89,11 @@ struct UncuttableRoute {
 // points. An arc whose chord is longer than its diameter shows the message
 // of ArcCentreAndAngles through `host` and is centred on its chord.
 //
-// Every arc written starts and ends on its circle: where a join leaves a
-// point off it by more than two `step`s (the distance between neighbouring
-// coordinates of the program), a straight move bridges the gap.
-// An arc the offset shrinks to a point or turns inside out is never written.
-// Nothing is written for a route its tool cannot cut.
+// Every arc written starts and ends on its circle: where a join or the
+// arc's own end lies off it by more than RoundingSteps `step`s (the
+// distance between neighbouring coordinates of the program), a straight
+// move bridges the gap. An arc the offset shrinks below half a step or turns inside out is
+// never written. Nothing is written for a route its tool cannot cut.
 UncuttableRoute OffsetRoutePath(std::span<const SegmentRecord> segments, double step, JobHost& host,
                                 std::vector<RouteLine>& path, KnownAngles& angles);
 

@@ -215,14 +215,13 @@ std::optional<RebuiltRoutes> RebuildRouteLines(std::vector<ProgramLine> program,
   std::vector<RouteLine> path;
   KnownAngles angles;
 
-  // Neighbouring coordinates of the program lie this far apart.
-  const double step = std::pow(10.0, -format->Decimals());
   // Whether the route could be cut; if not, the refusal is made.
   auto finishRoute = [&] {
     if (!gathering) return true;
     gathering = false;
     path.clear();
-    const UncuttableRoute uncuttable = OffsetRoutePath(segments, step, host, path, angles);
+    const UncuttableRoute uncuttable =
+        OffsetRoutePath(segments, format->Step(), host, path, angles);
     if (uncuttable.What != UncuttableRoute::Kind::None) {
       rebuilt.Refusal = std::string(uncuttable.What == UncuttableRoute::Kind::Arc
                                         ? "Tool too large for arc at X"

@@ -3,6 +3,7 @@
 // then written in the shortest decimal form.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,9 @@ class CoordinateFormat {
   explicit CoordinateFormat(int decimals);  // 0 to MaxDecimals
 
   int Decimals() const { return decimals_; }
+  // The distance between neighbouring coordinates: one unit of the last
+  // decimal.
+  double Step() const { return std::pow(10.0, -decimals_); }
   // "######." followed by one "#" per decimal.
   const std::string& Pattern() const { return pattern_; }
 
@@ -24,6 +28,11 @@ class CoordinateFormat {
   int decimals_;
   std::string pattern_;
 };
+
+// Points of a drawing meant to meet miss one another by up to this many
+// steps once its numbers are read back rounded and worked on; a wider gap
+// shows in the program.
+inline constexpr double RoundingSteps = 3;
 
 // The precision box of the drawing's unit (PrcI for inch drawings, PrcM
 // otherwise) as a whole number, halves to even. Nothing when the text is not

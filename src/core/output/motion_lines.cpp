@@ -79,7 +79,7 @@ PointXY PointOf(const PathRecord& record) { return {record.X, record.Y}; }
 class MotionWriter {
  public:
   MotionWriter(const CoordinateFormat& format, std::vector<ProgramLine>& lines)
-      : gap_(2 * std::pow(10.0, -format.Decimals())), lines_(lines) {}
+      : gap_(RoundingSteps * format.Step()), lines_(lines) {}
 
   // A route start line from its words, in order, then the drawing's
   // compensation words with their control characters blanked, and its point.
@@ -98,8 +98,7 @@ class MotionWriter {
   // An arc from the point of record `from`, its centre at (i, j) from
   // there. The program reads the centre from the point the tool is at: where
   // a route's pieces were chained across a gap, a straight move to the arc's
-  // own start comes first. A gap of two units of the last decimal or less
-  // is the drawing's own rounding.
+  // own start comes first, unless the gap is the drawing's own rounding.
   void Arc(bool clockwise, const PathRecord& from, float x, float y, float i, float j) {
     if (!lines_.empty() && std::hypot(from.X - atX_, from.Y - atY_) > gap_) {
       Line(0, from.X, from.Y);
@@ -123,7 +122,7 @@ class MotionWriter {
     return line;
   }
 
-  double gap_;  // two units of the program's last decimal
+  double gap_;  // the widest gap the drawing's rounding leaves
   std::vector<ProgramLine>& lines_;
   float atX_ = 0, atY_ = 0;  // the end of the last line written
 };
