@@ -385,9 +385,10 @@ TEST(OffsetRoutePath, ReversalGoesRoundTheTurningPoint) {
              {{88, 0, 3}, {1, 100, 3}, {2, 100, -3, 100, 0}, {1, 0, -3}});
 }
 
-// Joins that find no crossing with an arc's offset circle, and arcs that
-// vanish before a corner or at a route's end: the arcs still start and end
-// on their circles, straight moves bridging to the joins.
+// Joins that find no crossing with an arc's offset circle, arcs that vanish
+// before a corner or at a route's end, an arc drawn off its own circle: the
+// arcs written still start and end on their circles, straight moves
+// bridging the gaps.
 TEST(OffsetRoutePath, ArcsStartAndEndOnTheirCirclesWhereJoinsMissThem) {
   const std::vector<Route> routes{
       // A lens thinner than the tool: the line's offset misses the arc's.
@@ -398,6 +399,8 @@ TEST(OffsetRoutePath, ArcsStartAndEndOnTheirCirclesWhereJoinsMissThem) {
       Route(-3, 0, 0).Line(10, 0).Arc(3, 10, 2, 10, 1).Line(0, 2),
       // An arc smaller than the tool ends the route after an arc.
       Route(-3, 0, 0).Arc(2, 4, 0, 2, 0).Arc(3, 4, 2, 4, 1),
+      // An arc drawn with its end 0.01 off its circle, cut from inside.
+      Route(-3, 0, 0).Arc(3, 8.01, 0, 4, 0).Line(8.01, 10),
   };
   for (std::size_t i = 0; i < routes.size(); ++i) {
     SCOPED_TRACE(testing::Message() << "route " << i);
@@ -441,6 +444,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A 270-degree hole of radius 2 for a tool of radius 3.
         UncuttableCase{"HoleSmallerThanTheTool",
                        Route(-3, 2, 0).Arc(3, 0, -2, 0, 0),
+                       UncuttableRoute::Kind::Arc,
+                       {0, 0}},
+        // An offset radius under half a unit of the last decimal: I and J
+        // would both be written 0.
+        UncuttableCase{"HoleBarelyLargerThanTheTool",
+                       Route(-3, 3.0004, 0).Arc(3, 0, -3.0004, 0, 0),
                        UncuttableRoute::Kind::Arc,
                        {0, 0}},
         // Two arcs, both smaller: the first one's centre is named.
