@@ -341,6 +341,7 @@ UncuttableRoute OffsetRoutePath(std::span<const SegmentRecord> segments, double 
     from = to;
   }
   if (moves.empty()) return {};
+
   RouteOffsetter offsetter(o, step, path, angles);
   const Move& last = moves.back();
   // The last move comes before the first one of a closed route.
