@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,16 +137,19 @@ bool RunStep(Step step, JobContext& job, ConversionState& state, const std::stri
       MirrorForOriginCorner(state.model);
       break;
     case Step::MotionLines: {
+      const std::optional<CoordinateFormat> format =
+          ReadCoordinateFormat(settings, state.model.DrawingInInches);
+      if (!format) return false;
       state.program.assign({{"G71"}, {"G150(BENCH)"}});
-      TranslatePathRecords(state.model, job.host, state.program);
+      TranslatePathRecords(state.model, *format, job.host, state.program);
       state.program.push_back({"M2"});
       break;
     }
     case Step::RouteOutput: {
       auto lines =
           RebuildRouteLines(std::move(state.program), state.model.DrawingInInches, settings, job);
-      if (!lines) return false;
-      state.lines = std::move(*lines);
+      if (!lines || !lines->Refusal.empty()) return false;
+      state.lines = std::move(lines->Lines);
       break;
     }
     case Step::Write:

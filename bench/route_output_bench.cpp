@@ -66,7 +66,7 @@ void BM_RebuildRouteLines(benchmark::State& state) {
     std::vector<ProgramLine> copy = program;
     state.ResumeTiming();
     auto lines = RebuildRouteLines(std::move(copy), false, host.settings, job);
-    benchmark::DoNotOptimize(lines->Written().data());
+    benchmark::DoNotOptimize(lines->Lines.Written().data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -5,9 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -405,11 +403,6 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param.param.name);
     });
 
-std::string Fixture(std::string_view name) {
-  std::ifstream in(fs::path(VARNOLITH_FIXTURES_DIR) / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // Inputs the whole-conversion fuzzer found, each with what it broke.
 struct FuzzFinding {
   std::string_view fixture;
@@ -420,7 +413,7 @@ class FuzzFindings : public ::testing::TestWithParam<FuzzFinding> {};
 
 TEST_P(FuzzFindings, EndWithADefinedOutcome) {
   const ConversionDirectory dir;
-  const std::string dxf = Fixture(GetParam().fixture);
+  const std::string dxf = ReadFixture(GetParam().fixture);
   ASSERT_FALSE(dxf.empty());
   const JobOutcome outcome = ConvertHostile(dir, dxf);
   EXPECT_TRUE(outcome.aborted) << outcome.report;

@@ -17,6 +17,8 @@ namespace {
 // Offset points come from double-precision work; corner arcs end at a
 // single-precision angle, about |o| · 1e-7 away from the exact point.
 constexpr double kOffsetTolerance = 1e-6;
+// Program coordinates to three decimals.
+constexpr double kStep = 0.001;
 
 // A route built move by move.
 class Route {
@@ -60,7 +62,7 @@ class Route {
   // With angles known from earlier routes.
   std::vector<RouteLine> Offset(RecordingHost& host, KnownAngles& angles) const {
     std::vector<RouteLine> path;
-    OffsetRoutePath(segments_, host, path, angles);
+    OffsetRoutePath(segments_, kStep, host, path, angles);
     return path;
   }
   std::vector<RouteLine> Offset() const {
@@ -68,6 +70,17 @@ class Route {
     auto path = Offset(host);
     EXPECT_TRUE(host.messages.empty());
     return path;
+  }
+  // Why the route cannot be cut, and where; nothing is written then.
+  UncuttableRoute Uncuttable() const {
+    RecordingHost host;
+    KnownAngles angles;
+    std::vector<RouteLine> path;
+    const UncuttableRoute uncuttable = OffsetRoutePath(segments_, kStep, host, path, angles);
+    if (uncuttable.What != UncuttableRoute::Kind::None) {
+      EXPECT_TRUE(path.empty());
+    }
+    return uncuttable;
   }
   const std::vector<SegmentRecord>& Segments() const { return segments_; }
 
@@ -188,7 +201,7 @@ TEST(OffsetRoutePath, RouteWithoutMovesWritesNothing) {
   std::vector<RouteLine> path;
   const std::vector<SegmentRecord> start{{88, -3, 5, 5, 0, 0, 0}};
   KnownAngles angles;
-  OffsetRoutePath(start, host, path, angles);
+  OffsetRoutePath(start, kStep, host, path, angles);
   EXPECT_TRUE(path.empty());
 }
 
@@ -215,9 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CornerCase{0, 270, 180, 1, 1, false},     // no offset: never outside
                       CornerCase{-3, 270, 270.4, 1, 1, false},  // under half a degree
                       CornerCase{-3, 270, 269.4, 1, 1, true},   // rounds to one degree
-                      // near reversals: outside only when o · (Larger - 2.5) < 0
-                      CornerCase{-3, 270, 90, 1, 1, false}, CornerCase{3, 270, 90, 1, 1, true},
-                      CornerCase{-3, 270, 90, 1, 3, true}, CornerCase{3, 270, 90, 2, 3, false},
+                      // turning back within a degree: the tool goes round the turning point
+                      CornerCase{-3, 270, 90, 1, 1, true}, CornerCase{3, 270, 90, 1, 1, true},
+                      CornerCase{-3, 270, 90, 1, 3, true}, CornerCase{3, 270, 90, 2, 3, true},
+                      CornerCase{-3, 270, 90.9, 1, 1, true}, CornerCase{3, 270, 449.2, 2, 2, true},
+                      CornerCase{0, 270, 90, 1, 1, false},
+                      // other near reversals: outside only when o · (Larger - 2.5) < 0
+                      CornerCase{-3, 270, 91.5, 1, 1, false}, CornerCase{3, 270, 95, 1, 1, true},
+                      CornerCase{-3, 270, 95, 1, 3, true}, CornerCase{3, 270, 95, 2, 3, false},
                       // directions past a whole turn
                       CornerCase{-3, 630, 360, 1, 1, false}, CornerCase{-3, 630, 540, 2, 2, true}));
 
@@ -285,27 +303,171 @@ std::vector<Route> ConvexRoutes(double offset) {
   return routes;
 }
 
-// Every point of the tool path lies half the tool diameter from its route:
-// joins, corner-arc ends and the route start.
+// Every arc of the path starts (where the line before it ends) and ends at
+// one distance from its centre.
+void ExpectArcsOnTheirCircles(const std::vector<RouteLine>& path) {
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    if (path[i].Code != 2 && path[i].Code != 3) continue;
+    const PointXY centre{path[i].CentreX, path[i].CentreY};
+    EXPECT_NEAR(PointDistance({path[i - 1].X, path[i - 1].Y}, centre),
+                PointDistance({path[i].X, path[i].Y}, centre), kOffsetTolerance)
+        << "line " << i << "\n"
+        << Describe(path);
+  }
+}
+
+// Every point of the tool path lies half the tool diameter from its route
+// (joins, corner-arc ends and the route start), and every arc lies on its
+// circle.
+void ExpectHalfTheDiameterAway(const Route& route) {
+  const std::vector<RouteLine> path = route.Offset();
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path.front().Code, 88);
+  for (const RouteLine& line : path) {
+    EXPECT_NEAR(DistanceToRoute({line.X, line.Y}, route.Segments()), 3, kOffsetTolerance)
+        << Describe(path);
+  }
+  ExpectArcsOnTheirCircles(path);
+}
+
 TEST(OffsetRoutePath, EveryOffsetVertexOfAConvexRouteLiesHalfTheDiameterAway) {
   for (const double offset : {-3.0, 3.0}) {
     int routeNumber = 0;
     for (const Route& ccw : ConvexRoutes(offset)) {
       for (const Route& route : {ccw, ccw.Reversed()}) {
-        const std::vector<RouteLine> path = route.Offset();
-        ASSERT_GE(path.size(), route.Segments().size()) << Describe(path);
-        EXPECT_EQ(path.front().Code, 88);
-        for (const RouteLine& line : path) {
-          EXPECT_NEAR(DistanceToRoute({line.X, line.Y}, route.Segments()), 3, kOffsetTolerance)
-              << "route " << routeNumber << " offset " << offset << "\n"
-              << Describe(path);
-        }
-        // A closed route ends where its tool path started, or P of its first move.
+        SCOPED_TRACE(testing::Message() << "route " << routeNumber << " offset " << offset);
+        ASSERT_GE(route.Offset().size(), route.Segments().size());
+        ExpectHalfTheDiameterAway(route);
         ++routeNumber;
       }
     }
   }
 }
+
+// Routes that turn back on themselves, exactly or within a degree, the leg
+// back ending away from the leg out on the tool's side (nearer, it would lie
+// within the tool's reach of the leg out).
+std::vector<Route> TurningBackRoutes(double offset) {
+  std::vector<Route> routes;
+  const double away = offset < 0 ? -1 : 1;
+  for (const double kink : {0.0, 0.001, 0.05, 1.3}) {
+    routes.push_back(Route(offset, 0, 0).Line(100, 0).Line(20, away * kink));
+    // Turned about: the leg out slants, the leg back runs along the axis.
+    routes.push_back(Route(offset, 20, -away * kink).Line(100, 0).Line(0, 0));
+  }
+  routes.push_back(Route(offset, 0, 0).Line(100, 0).Line(0, 0));  // a closed slot
+  routes.push_back(Route(offset, 0, 0).Line(100, 0).Line(0, 0).Line(100, 0));
+  // Back along an arc leaving the turning point against the leg out, and
+  // the same the other way.
+  const Route lineThenArc = Route(offset, 0, 0).Line(100, 0).Arc(3, 80, -20, 100, -20);
+  routes.push_back(lineThenArc);
+  routes.push_back(lineThenArc.Reversed());
+  return routes;
+}
+
+TEST(OffsetRoutePath, RoutesTurningBackGoRoundTheTurningPointHalfTheDiameterAway) {
+  for (const double offset : {-3.0, 3.0}) {
+    int routeNumber = 0;
+    for (const Route& route : TurningBackRoutes(offset)) {
+      SCOPED_TRACE(testing::Message() << "route " << routeNumber++ << " offset " << offset);
+      ExpectHalfTheDiameterAway(route);
+    }
+  }
+}
+
+TEST(OffsetRoutePath, ReversalGoesRoundTheTurningPoint) {
+  // Out to X100 and back to X20 with the tool on the left: over the top,
+  // clockwise round (100, 0), back underneath.
+  ExpectPath(Route(-3, 0, 0).Line(100, 0).Line(20, 0).Offset(),
+             {{88, 0, 3}, {1, 100, 3}, {2, 100, -3, 100, 0}, {1, 20, -3}});
+  // Closed, the slot starts and ends at its start point's sides.
+  ExpectPath(Route(-3, 0, 0).Line(100, 0).Line(0, 0).Offset(),
+             {{88, 0, 3}, {1, 100, 3}, {2, 100, -3, 100, 0}, {1, 0, -3}});
+}
+
+// Joins that find no crossing with an arc's offset circle, arcs that vanish
+// before a corner or at a route's end, an arc drawn off its own circle: the
+// arcs written still start and end on their circles, straight moves
+// bridging the gaps.
+TEST(OffsetRoutePath, ArcsStartAndEndOnTheirCirclesWhereJoinsMissThem) {
+  const std::vector<Route> routes{
+      // A lens thinner than the tool: the line's offset misses the arc's.
+      Route(-3, 4, 0).Line(0, 0).Arc(3, 4, 0, 2, 3.048),
+      // The second arc's offset circle lies inside the first one's.
+      Route(-3, 0, 0).Arc(2, 4, 0, 2, 0).Arc(3, 7.5, 3.5, 4, 3.5),
+      // A half circle smaller than the tool, then a turn back.
+      Route(-3, 0, 0).Line(10, 0).Arc(3, 10, 2, 10, 1).Line(0, 2),
+      // An arc smaller than the tool ends the route after an arc.
+      Route(-3, 0, 0).Arc(2, 4, 0, 2, 0).Arc(3, 4, 2, 4, 1),
+      // An arc drawn with its end 0.01 off its circle, cut from inside.
+      Route(-3, 0, 0).Arc(3, 8.01, 0, 4, 0).Line(8.01, 10),
+  };
+  for (std::size_t i = 0; i < routes.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "route " << i);
+    const std::vector<RouteLine> path = routes[i].Offset();
+    ASSERT_FALSE(path.empty());
+    ExpectArcsOnTheirCircles(path);
+    // Arcs smaller than the tool are never written.
+    for (const RouteLine& line : path) {
+      if (line.Code == 2 || line.Code == 3) {
+        EXPECT_GT(PointDistance({line.X, line.Y}, {line.CentreX, line.CentreY}), 0.1);
+      }
+    }
+  }
+}
+
+struct UncuttableCase {
+  const char* name;
+  Route route;
+  UncuttableRoute::Kind what;
+  PointXY at;
+};
+class Uncuttable : public ::testing::TestWithParam<UncuttableCase> {};
+TEST_P(Uncuttable, RouteIsRefusedAtItsPlace) {
+  const UncuttableRoute uncuttable = GetParam().route.Uncuttable();
+  EXPECT_EQ(uncuttable.What, GetParam().what);
+  EXPECT_EQ(uncuttable.At, GetParam().at);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Routes, Uncuttable,
+    ::testing::Values(
+        // Out 10 and back at six degrees: the offset lines meet 28 mm away.
+        UncuttableCase{"NarrowInsideCorner",
+                       Route(-3, 0, 0).Line(10, 0).Line(0.055, 1.045),
+                       UncuttableRoute::Kind::InsideCorner,
+                       {10, 0}},
+        // Closed: the corner where the route closes counts too.
+        UncuttableCase{"NarrowClosingCorner",
+                       Route(-3, 10, 0).Line(0.055, 1.045).Line(-20, -20).Line(0, 0).Line(10, 0),
+                       UncuttableRoute::Kind::InsideCorner,
+                       {10, 0}},
+        // A 270-degree hole of radius 2 for a tool of radius 3.
+        UncuttableCase{"HoleSmallerThanTheTool",
+                       Route(-3, 2, 0).Arc(3, 0, -2, 0, 0),
+                       UncuttableRoute::Kind::Arc,
+                       {0, 0}},
+        // An offset radius under half a unit of the last decimal: I and J
+        // would both be written 0.
+        UncuttableCase{"HoleBarelyLargerThanTheTool",
+                       Route(-3, 3.0004, 0).Arc(3, 0, -3.0004, 0, 0),
+                       UncuttableRoute::Kind::Arc,
+                       {0, 0}},
+        // Two arcs, both smaller: the first one's centre is named.
+        UncuttableCase{"EveryArcSmallerThanTheTool",
+                       Route(-3, 2, 0).Arc(3, -2, 0, 0, 0).Arc(3, 2, 0, 0, 0),
+                       UncuttableRoute::Kind::Arc,
+                       {0, 0}},
+        // With the same corner reached by longer legs, or with a smaller hole
+        // cut from outside, the route is cut.
+        UncuttableCase{"LongLegs",
+                       Route(-3, 0, 0).Line(100, 0).Line(0.55, 10.45),
+                       UncuttableRoute::Kind::None,
+                       {0, 0}},
+        UncuttableCase{"HoleCutFromOutside",
+                       Route(3, 2, 0).Arc(3, 0, -2, 0, 0),
+                       UncuttableRoute::Kind::None,
+                       {0, 0}}),
+    [](const ::testing::TestParamInfo<UncuttableCase>& param) { return param.param.name; });
 
 // The angles one route met are known to the next: every route is offset
 // exactly as it is on its own, bit for bit.

@@ -131,7 +131,7 @@ Lines MotionLines(JobModel model) {
   RecordingHost host;
   std::vector<ProgramLine> program;
   const CoordinateFormat format(3);
-  TranslatePathRecords(model, host, program);
+  TranslatePathRecords(model, format, host, program);
   EXPECT_TRUE(host.messages.empty());
   Lines lines;
   for (const ProgramLine& line : program) lines.push_back(LineText(line, format));

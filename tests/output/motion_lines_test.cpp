@@ -40,7 +40,7 @@ std::vector<std::string> Translate(std::vector<PathRecord> records, RecordingHos
   job.PathCount = static_cast<int>(records.size());
   std::vector<ProgramLine> program;
   const CoordinateFormat format(3);
-  TranslatePathRecords(job, host, program);
+  TranslatePathRecords(job, format, host, program);
   EXPECT_EQ(job.PathCount, 0);
   EXPECT_EQ(job.PathTable.size(), 1u);
   std::vector<std::string> lines;
@@ -122,6 +122,39 @@ TEST(TranslatePathRecords, ArcPairClockwiseAndReversed) {
             (Lines{"G88 F 1500S 12G42 R3  X0 Y5", "G2 X5 Y0 I0 J-5", "G3 X15 Y0 I5 J0"}));
 }
 
+// The program reads an arc's centre from the point the tool is at: an arc
+// or a bulged span chained to the piece before it across a gap is reached
+// by a straight move to its own start, unless the gap is the drawing's own
+// rounding: three units of the last decimal or less.
+struct GapCase {
+  const char* name;
+  float gap;
+  Lines lines;
+};
+class ArcAfterAGap : public ::testing::TestWithParam<GapCase> {};
+TEST_P(ArcAfterAGap, StraightMoveToItsStart) {
+  // A line to (10, 0), an arc of radius 5 over the gap, then a polyline
+  // span of bulge 1 (a half circle) over the gap again.
+  const float gap = GetParam().gap;
+  PathRecord arcStart = Point(-3, 10 + gap, 0);
+  arcStart.GeomA = 15 + gap;  // centre
+  PathRecord spanStart = Point(-5, 20 + 2 * gap, 0);
+  spanStart.GeomB = 1;
+  EXPECT_EQ(Translate({Point(-1, 0, 0, -8), Point(1, 10, 0), arcStart, Point(3, 20 + gap, 0),
+                       spanStart, Point(5, 30 + 2 * gap, 0)}),
+            GetParam().lines);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, ArcAfterAGap,
+    ::testing::Values(
+        GapCase{"None", 0, Lines{"G88  X0 Y0", "G1 X10 Y0", "G2 X20 Y0 I5 J0", "G3 X30 Y0 I5 J0"}},
+        GapCase{"OneMillimetre", 1,
+                Lines{"G88  X0 Y0", "G1 X10 Y0", "G1 X11 Y0", "G2 X21 Y0 I5 J0", "G1 X22 Y0",
+                      "G3 X32 Y0 I5 J0"}},
+        GapCase{"TheDrawingsRounding", 0.0015f,
+                Lines{"G88  X0 Y0", "G1 X10 Y0", "G2 X20.002 Y0 I5 J0", "G3 X30.003 Y0 I5 J0"}}),
+    [](const ::testing::TestParamInfo<GapCase>& param) { return param.param.name; });
+
 TEST(TranslatePathRecords, ArcWithoutItsSecondRecordWritesNothing) {
   EXPECT_EQ(Translate({Point(-1, 0, 0, -8), Point(1, 1, 0), Point(-3, 1, 0, -8)}),
             (Lines{"G88  X0 Y0", "G1 X1 Y0"}));
@@ -141,7 +174,7 @@ TEST(TranslatePathRecords, CoordinatesUseTheFormat) {
   RecordingHost host;
   std::vector<ProgramLine> program{{"G71 X600 Y400"}};
   const CoordinateFormat format(2);
-  TranslatePathRecords(job, host, program);
+  TranslatePathRecords(job, format, host, program);
   Lines lines;
   for (const ProgramLine& line : program) lines.push_back(LineText(line, format));
   EXPECT_EQ(lines, (Lines{"G71 X600 Y400", "G88  X.12 Y-2.5", "G1 X1000 Y.5"}));

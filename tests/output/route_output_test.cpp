@@ -43,10 +43,14 @@ class RebuildRouteLinesTest : public ::testing::Test {
     host.settings.PrcI = "4";
   }
   Lines RebuildProgram(std::vector<ProgramLine> program, bool inches = false) {
-    const auto text = RebuildRouteLines(std::move(program), inches, host.settings, job);
-    EXPECT_TRUE(text);
+    const auto rebuilt = RebuildRouteLines(std::move(program), inches, host.settings, job);
+    EXPECT_TRUE(rebuilt);
     Lines lines;
-    for (std::size_t i = 0; text && i < text->size(); ++i) lines.emplace_back(text->Line(i));
+    if (!rebuilt) return lines;
+    EXPECT_EQ(rebuilt->Refusal, "");
+    for (std::size_t i = 0; i < rebuilt->Lines.size(); ++i) {
+      lines.emplace_back(rebuilt->Lines.Line(i));
+    }
     return lines;
   }
   Lines Rebuild(const Lines& texts, bool inches = false) {

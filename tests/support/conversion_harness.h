@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +96,32 @@ inline std::string ProgramLines(std::string_view program) {
     if (c != '\r') out.push_back(c);
   }
   return out;
+}
+
+// The text of a file in tests/fixtures/.
+inline std::string ReadFixture(std::string_view name) {
+  std::ifstream in(std::filesystem::path(VARNOLITH_FIXTURES_DIR) / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The program's lines (CR LF or LF ends) those of the expected text;
+// otherwise the first line where they part.
+inline ::testing::AssertionResult SameProgramLines(std::string_view program,
+                                                   std::string_view expected) {
+  const std::string actual = ProgramLines(program);
+  const std::string wanted = ProgramLines(expected);
+  std::size_t at = 0;
+  for (int line = 1;; ++line) {
+    const std::size_t end = actual.find('\n', at), wantedEnd = wanted.find('\n', at);
+    const std::string_view got = std::string_view(actual).substr(at, end - at);
+    const std::string_view want = std::string_view(wanted).substr(at, wantedEnd - at);
+    if (got != want || end != wantedEnd) {
+      return ::testing::AssertionFailure()
+             << "line " << line << ": \"" << got << "\", expected \"" << want << "\"";
+    }
+    if (end == std::string::npos) return ::testing::AssertionSuccess();
+    at = end + 1;
+  }
 }
 
 }  // namespace varnolith

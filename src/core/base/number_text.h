@@ -9,6 +9,11 @@
 
 namespace varnolith {
 
+// Points of a drawing meant to meet miss one another by up to this many
+// steps of the program's last decimal once its numbers are read back
+// rounded and worked on; a wider gap shows in the program.
+inline constexpr double RoundingSteps = 3;
+
 // Drawing number rule: blanks and tabs are skipped, the longest leading
 // decimal number (sign, digits, one point, exponent with E or D) is taken;
 // no number gives 0. Too large a magnitude gives an infinity for the caller

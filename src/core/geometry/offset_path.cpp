@@ -1,5 +1,6 @@
 #include "core/geometry/offset_path.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -14,6 +15,10 @@ namespace {
 // unit vector (sin, cos).
 
 double Sign(double value) { return value > 0 ? 1.0 : (value < 0 ? -1.0 : 0.0); }
+
+// cos(179 degrees): a turn whose cosine is at most this turns back within a
+// degree of a full reversal.
+const double kReversalCosine = -std::cos(Pi / 180);
 
 // A move of the route with the geometry its offset entity needs.
 struct Move {
@@ -71,19 +76,39 @@ void DescribeMove(const SegmentRecord& segment, PointXY a, double o, JobHost& ho
   m.offsetRadius = std::fabs(radius) - m.k * o;
 }
 
-// The previous move as the joins see it.
-struct Previous {
-  int code = 1;
-  double direction = 0;  // its end direction
-  PointXY centre;
-  int k = 0;
-  double offsetRadius = 0;
-};
+// Distance from p to a move: to the nearest point of its segment, or of its
+// arc between its ends.
+double DistanceToMove(PointXY p, const Move& m) {
+  if (m.code == 1) {
+    const double dx = m.b.X - m.a.X, dy = m.b.Y - m.a.Y;
+    const double t =
+        std::clamp(((p.X - m.a.X) * dx + (p.Y - m.a.Y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(p.X - m.a.X - t * dx, p.Y - m.a.Y - t * dy);
+  }
+  auto angle = [&m](PointXY q) { return std::atan2(q.Y - m.centre.Y, q.X - m.centre.X); };
+  // Counter-clockwise from the first angle: [0, 2·Pi).
+  auto sweep = [](double from, double to) {
+    const double turn = std::fmod(to - from, 2 * Pi);
+    return turn < 0 ? turn + 2 * Pi : turn;
+  };
+  const double start = angle(m.a), end = angle(m.b), at = angle(p);
+  const bool whole = m.a == m.b;
+  const bool within = whole || (m.k < 0 ? sweep(start, at) <= sweep(start, end)
+                                        : sweep(at, start) <= sweep(end, start));
+  if (within) return std::fabs(PointDistance(p, m.centre) - PointDistance(m.a, m.centre));
+  return std::min(PointDistance(p, m.a), PointDistance(p, m.b));
+}
 
 class RouteOffsetter {
  public:
-  RouteOffsetter(double o, std::vector<RouteLine>& path, KnownAngles& angles)
-      : o_(o), absO_(std::fabs(o)), sigma_(SideSign(o)), path_(path), angles_(angles) {}
+  RouteOffsetter(double o, double step, std::vector<RouteLine>& path, KnownAngles& angles)
+      : o_(o),
+        absO_(std::fabs(o)),
+        sigma_(SideSign(o)),
+        gap_(RoundingSteps * step),
+        path_(path),
+        routeStart_(path.size()),
+        angles_(angles) {}
 
   // N(q, direction): |o| to the left of the direction for o < 0, right for o > 0.
   PointXY Shifted(PointXY q, double direction) {
@@ -96,11 +121,10 @@ class RouteOffsetter {
     return {side.Sin, -side.Cos};
   }
 
-  void Start(PointXY at) {
-    Put(88, at.X, at.Y, 0, 0);
-    started_ = true;
-  }
-  bool Started() const { return started_; }
+  void Start(PointXY at) { Put(88, at.X, at.Y, 0, 0); }
+  bool Started() const { return path_.size() > routeStart_; }
+  // Takes back what was written of the route.
+  void Withdraw() { path_.resize(routeStart_); }
 
   // Written field by field in its place: a line handed over whole was built
   // on the stack and read back wider than it was written, which stalls.
@@ -113,20 +137,47 @@ class RouteOffsetter {
     line.CentreY = centreY;
   }
 
-  // The previous offset entity up to `to`.
-  void WritePrevious(const Previous& previous, PointXY to) {
-    if (previous.code == 1) {
+  // The offset entity of a move up to `to`. An arc whose circle `to` misses
+  // (a join that found no crossing, a move after it that vanished, the end
+  // of a small arc drawn with rounded numbers) ends on its circle nearest
+  // `to`, and a straight move goes on from there.
+  void WriteUpTo(const Move& m, PointXY to) {
+    if (m.code == 1) {
       Put(1, to.X, to.Y, 0, 0);
-    } else {
-      Put(previous.code, to.X, to.Y, previous.centre.X, previous.centre.Y);
+      return;
     }
+    const double reach = PointDistance(to, m.centre);
+    if (reach == 0 || !Off(reach, m.offsetRadius)) {
+      Put(m.code, to.X, to.Y, m.centre.X, m.centre.Y);
+      return;
+    }
+    const PointXY on = OnCircle(to, m.centre, m.offsetRadius, reach);
+    // An arc that would end where it starts reads as a whole circle.
+    if (PointDistance(on, LastPoint()) > gap_) Put(m.code, on.X, on.Y, m.centre.X, m.centre.Y);
+    Put(1, to.X, to.Y, 0, 0);
+  }
+
+  // The arc of `m` starts at the join just written: a straight move takes
+  // the tool onto its circle first where the join lies off it (two offset
+  // circles that do not cross).
+  void ReachCircle(const Move& m) {
+    const PointXY from = LastPoint();
+    const double reach = PointDistance(from, m.centre);
+    if (reach == 0 || !Off(reach, m.offsetRadius)) return;
+    const PointXY on = OnCircle(from, m.centre, m.offsetRadius, reach);
+    Put(1, on.X, on.Y, 0, 0);
   }
 
   // Around the route's corner point from p to q; its end is taken from the
-  // single-precision end angle.
-  void CornerArc(PointXY p, PointXY q, PointXY corner) {
+  // single-precision end angle. It starts where the offset of the move
+  // before the corner ends there, `direction` being that move's end
+  // direction: where p is elsewhere (a vanished arc lies between), a
+  // straight move comes first.
+  void CornerArc(PointXY p, PointXY q, PointXY corner, double direction) {
+    const PointXY start = Shifted(corner, direction);
+    if (!(p == start) && Off(PointDistance(p, corner), absO_)) Put(1, start.X, start.Y, 0, 0);
     const float endAngle =
-        ArcAngles(p, q, corner, o_, [this](double x) { return angles_.ArcCos(x); }).EndAngle;
+        ArcAngles(start, q, corner, o_, [this](double x) { return angles_.ArcCos(x); }).EndAngle;
     Put(o_ > 0 ? 3 : 2, corner.X + absO_ * std::cos(endAngle),
         corner.Y + absO_ * std::sin(endAngle), corner.X, corner.Y);
   }
@@ -168,7 +219,7 @@ class RouteOffsetter {
 
   // The current offset line (through q, direction r) leaves the previous
   // offset circle; the foot of the perpendicular when it misses it.
-  PointXY CircleThenLine(const Previous& arc, PointXY q, double r) {
+  PointXY CircleThenLine(const Move& arc, PointXY q, double r) {
     const SineCosine tr = SinCos(r), complement = SinCos(Pi / 2 - r);
     const PointXY v{-tr.Sin, tr.Cos};
     const PointXY qc{q.X - arc.centre.X, q.Y - arc.centre.Y};
@@ -182,7 +233,7 @@ class RouteOffsetter {
 
   // The two offset circles meet; p (on the previous circle) picks the
   // intersection on its side of the centre line.
-  PointXY CircleThenCircle(const Previous& first, const Move& second, PointXY p, PointXY q) {
+  PointXY CircleThenCircle(const Move& first, const Move& second, PointXY p, PointXY q) {
     const double r1 = first.offsetRadius, r2 = second.offsetRadius;
     const PointXY c1 = first.centre, c2 = second.centre;
     // Centres that coincide to three decimals: one circle, nothing to meet.
@@ -203,17 +254,35 @@ class RouteOffsetter {
     return Bearing(c1, r1, q0 + t * e1);
   }
 
+  // Whether the tool reaches a join of two moves: it lies within the tool's
+  // diameter of one of them. Beyond both, the corner is narrower than the
+  // tool and the offset lines meet far outside it.
+  bool Reaches(PointXY join, const Move& before, const Move& after) const {
+    const double diameter = 2 * absO_ + gap_;
+    return DistanceToMove(join, before) <= diameter || DistanceToMove(join, after) <= diameter;
+  }
+
  private:
   PointXY Bearing(PointXY centre, double radius, double bearing) {
     const SineCosine t = SinCos(bearing);
     return {centre.X + radius * t.Sin, centre.Y + radius * t.Cos};
   }
+  PointXY LastPoint() const { return {path_.back().X, path_.back().Y}; }
+  // A point at `reach` from a centre lies off the circle of that radius.
+  bool Off(double reach, double radius) const { return std::fabs(reach - radius) > gap_; }
+  static PointXY OnCircle(PointXY p, PointXY centre, double radius, double reach) {
+    return {centre.X + (p.X - centre.X) * radius / reach,
+            centre.Y + (p.Y - centre.Y) * radius / reach};
+  }
 
   double o_, absO_;
   int sigma_;
+  // Joins of lines and circles the drawing meant to touch, and the ends of
+  // its arcs, miss by this much or less after its numbers were rounded.
+  double gap_;
   std::vector<RouteLine>& path_;
+  std::size_t routeStart_;  // the route's first line in path_
   KnownAngles& angles_;
-  bool started_ = false;
 };
 
 }  // namespace
@@ -239,16 +308,23 @@ bool CornerTest(double o, double q, double r, int previousCode, int currentCode,
   // The turn in whole degrees, so that turns under half a degree are straight.
   // Its sine is rounded to three decimals and signed by the offset side; the
   // rounding is the same either side of zero, so only its sign matters.
-  const double c = Sign(o) * angles.TurnSide(RoundHalfEven((q - r) / RadPerDeg));
-  if (!(b < 0) && !(c < 0)) return false;  // neither test can hold: no cosine needed
+  const double wholeDegrees = RoundHalfEven((q - r) / RadPerDeg);
+  const double c = Sign(o) * angles.TurnSide(wholeDegrees);
+  // A turn back within a degree of a reversal (a slot drawn out and back,
+  // with or without drafting noise): the offset lines meet nowhere near the
+  // turning point, so the tool goes round it. Whole degrees within two of a
+  // reversal hold every such turn.
+  const bool nearReversal = o != 0 && std::fabs(std::remainder(wholeDegrees, 360.0)) >= 178;
+  if (!nearReversal && !(b < 0) && !(c < 0)) return false;  // no test can hold: no cosine needed
   const double c1 = SinCos(turn).Cos;
+  if (nearReversal && c1 <= kReversalCosine) return true;
   const double c2 = q - r == turn ? c1 : SinCos(q - r).Cos;
   return (c1 < -0.99 && b < 0) || (c < 0 && c2 >= -0.99);
 }
 
-void OffsetRoutePath(std::span<const SegmentRecord> segments, JobHost& host,
-                     std::vector<RouteLine>& path, KnownAngles& angles) {
-  if (segments.size() < 2) return;
+UncuttableRoute OffsetRoutePath(std::span<const SegmentRecord> segments, double step, JobHost& host,
+                                std::vector<RouteLine>& path, KnownAngles& angles) {
+  if (segments.size() < 2) return {};
   const double o = segments[0].Offset;
   const PointXY routeStart{segments[0].X, segments[0].Y};
 
@@ -263,12 +339,12 @@ void OffsetRoutePath(std::span<const SegmentRecord> segments, JobHost& host,
     DescribeMove(segment, from, o, host, angles, moves.emplace_back());
     from = to;
   }
-  if (moves.empty()) return;
+  if (moves.empty()) return {};
 
-  RouteOffsetter offsetter(o, path, angles);
+  RouteOffsetter offsetter(o, step, path, angles);
   const Move& last = moves.back();
   // The last move comes before the first one of a closed route.
-  Previous previous{last.code, last.endDirection, last.centre, last.k, last.offsetRadius};
+  const Move* previous = &last;
   const bool closed = routeStart == last.b;
   const bool oneMove = moves.size() == 1;
   PointXY firstJoin = last.b;
@@ -278,77 +354,79 @@ void OffsetRoutePath(std::span<const SegmentRecord> segments, JobHost& host,
 
   for (const Move& move : moves) {
     const PointXY a = move.a;
-    if (!skip) p = offsetter.Shifted(a, previous.direction);
+    const bool afterVanished = skip;
+    if (!afterVanished) p = offsetter.Shifted(a, previous->endDirection);
+    // An arc the offset shrinks to a point, below what the program's
+    // numbers show, or turns inside out is never cut; the move after it
+    // joins the one before it.
+    skip = move.code != 1 && (move.offsetRadius <= 0 || (o != 0 && move.offsetRadius < step / 2));
+    if (skip) continue;
     const PointXY q = offsetter.Shifted(a, move.startDirection);
+    const double before = previous->endDirection;
     const bool outside =
-        CornerTest(o, previous.direction, move.startDirection, previous.code, move.code, angles);
-    const bool lineBefore = previous.code == 1, lineNow = move.code == 1;
-    bool vanished = false;
+        CornerTest(o, before, move.startDirection, previous->code, move.code, angles);
+    const bool lineBefore = previous->code == 1, lineNow = move.code == 1;
 
-    // Joins at point j: the route starts there when closed, at q when open.
-    auto join = [&](PointXY j) {
-      if (first) {
-        firstJoin = j;
-        offsetter.Start(closed ? j : q);
-      } else {
-        offsetter.WritePrevious(previous, j);
-      }
-    };
     // Not joined: the previous entity ends at p and the current starts at q.
     auto startApart = [&] {
       firstJoin = p;
       offsetter.Start(q);
     };
 
+    std::optional<PointXY> j;  // where the two offset entities join
     if (outside) {
       if (first) {
         startApart();
       } else {
-        offsetter.WritePrevious(previous, p);
-        offsetter.CornerArc(p, q, a);
+        offsetter.WriteUpTo(*previous, p);
+        offsetter.CornerArc(p, q, a, before);
       }
     } else if (lineBefore && lineNow) {
-      std::optional<PointXY> j;
-      if (previous.direction != move.startDirection) {
-        j = o == 0 ? std::optional<PointXY>(a)
-            : skip ? offsetter.LineIntersection(p, previous.direction, q, move.startDirection)
-                   : offsetter.MiterPoint(a, previous.direction, move.startDirection);
+      if (before != move.startDirection) {
+        j = o == 0          ? std::optional<PointXY>(a)
+            : afterVanished ? offsetter.LineIntersection(p, before, q, move.startDirection)
+                            : offsetter.MiterPoint(a, before, move.startDirection);
       }
-      if (j) {
-        join(*j);
-      } else if (first) {
-        startApart();  // the lines continue one another
-      }
+      if (!j && first) startApart();  // the lines continue one another
     } else if (lineBefore) {
-      if (move.offsetRadius > 0) {
-        join(o == 0 ? a : offsetter.LineThenCircle(p, previous.direction, move));
-      } else {
-        vanished = true;
-      }
+      j = o == 0 ? a : offsetter.LineThenCircle(p, before, move);
     } else if (lineNow) {
-      join(o == 0 ? a : offsetter.CircleThenLine(previous, q, move.startDirection));
+      j = o == 0 ? a : offsetter.CircleThenLine(*previous, q, move.startDirection);
     } else if (first && oneMove) {
       firstJoin = q;  // a single arc: no other move to meet
       offsetter.Start(q);
-    } else if (previous.offsetRadius <= 0) {
-      if (first) startApart();
-    } else if (move.offsetRadius > 0) {
-      join(o == 0 ? a : offsetter.CircleThenCircle(previous, move, p, q));
+    } else if (previous->offsetRadius <= 0) {
+      startApart();  // the route's last arc vanished: nothing to meet at its start
     } else {
-      vanished = true;
+      j = o == 0 ? a : offsetter.CircleThenCircle(*previous, move, p, q);
     }
 
-    skip = vanished;
-    if (!vanished) {
-      first = false;
-      previous = {move.code, move.endDirection, move.centre, move.k, move.offsetRadius};
+    if (j) {
+      // The first join of an open route meets no move: the route starts at q.
+      const bool corner = !first || closed;
+      if (corner && o != 0 && !offsetter.Reaches(*j, *previous, move)) {
+        offsetter.Withdraw();
+        return {UncuttableRoute::Kind::InsideCorner, a};
+      }
+      if (first) {
+        firstJoin = *j;
+        offsetter.Start(closed ? *j : q);
+      } else {
+        offsetter.WriteUpTo(*previous, *j);
+      }
+      if (corner && !lineNow) offsetter.ReachCircle(move);
     }
+    first = false;
+    previous = &move;
   }
 
-  // Every move vanished: the route still starts where its first move would.
-  if (!offsetter.Started()) offsetter.Start(offsetter.Shifted(routeStart, moves[0].startDirection));
-  const PointXY end = closed ? firstJoin : offsetter.Shifted(last.b, previous.direction);
-  offsetter.WritePrevious(previous, end);
+  if (!offsetter.Started()) {
+    // Every move vanished: all are arcs smaller than the tool.
+    return {UncuttableRoute::Kind::Arc, moves.front().centre};
+  }
+  const PointXY end = closed ? firstJoin : offsetter.Shifted(last.b, previous->endDirection);
+  offsetter.WriteUpTo(*previous, end);
+  return {};
 }
 
 }  // namespace varnolith

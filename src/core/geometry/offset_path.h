@@ -65,17 +65,36 @@ class KnownAngles {
 
 // True when the turn from direction q to direction r (radians, counter-
 // clockwise from +Y) is an outside corner for the offset o: a right turn for
-// o < 0, a left turn for o > 0; turns under half a degree never are, a near
-// reversal only when o · (Larger(codes) - 2.5) is negative.
+// o < 0, a left turn for o > 0; turns under half a degree never are. A turn
+// back within a degree of a full reversal always is (the tool goes round the
+// turning point); another near reversal only when o · (Larger(codes) - 2.5)
+// is negative. With o = 0 no corner is outside.
 bool CornerTest(double o, double q, double r, int previousCode, int currentCode,
                 KnownAngles& angles);
+
+// A route its tool cannot cut: the job ends, naming the place.
+struct UncuttableRoute {
+  enum class Kind : std::uint8_t {
+    None,
+    InsideCorner,  // the tool cannot reach into a corner: At is the corner point
+    Arc,           // every move is an arc smaller than the tool: At is the first one's centre
+  };
+  Kind What = Kind::None;
+  PointXY At;
+};
 
 // Appends the tool path of one route to `path`: segments[0] is the route
 // start (code 88) with the offset, the records after it the moves. A route
 // without moves writes nothing; with offset 0 it is written on its own
 // points. An arc whose chord is longer than its diameter shows the message
 // of ArcCentreAndAngles through `host` and is centred on its chord.
-void OffsetRoutePath(std::span<const SegmentRecord> segments, JobHost& host,
-                     std::vector<RouteLine>& path, KnownAngles& angles);
+//
+// Every arc written starts and ends on its circle: where a join or the
+// arc's own end lies off it by more than RoundingSteps `step`s (the
+// distance between neighbouring coordinates of the program), a straight
+// move bridges the gap. An arc the offset shrinks below half a step or turns inside out is
+// never written. Nothing is written for a route its tool cannot cut.
+UncuttableRoute OffsetRoutePath(std::span<const SegmentRecord> segments, double step, JobHost& host,
+                                std::vector<RouteLine>& path, KnownAngles& angles);
 
 }  // namespace varnolith

@@ -432,15 +432,16 @@ std::optional<float> DepthIf(bool active, float depth) {
   return active ? std::optional<float>(depth) : std::nullopt;
 }
 
-// Ramp-out along a route that starts with an arc: about that arc's centre,
-// from S's angle, in the arc's own direction, 360·L / (Pi·R) degrees.
+// Ramp-out along a route that starts with an arc or a bulged span: about
+// its centre, from S's angle, in its own direction, 360·L / (Pi·R) degrees.
 LeadArc AlongFirstArc(const Contour& c, double pi) {
   LeadArc arc;
   arc.Centre = c.Start.Arc.Centre;
   arc.Radius = Distance(arc.Centre, c.E);
   const float sweep =
       pi * arc.Radius > c.Length ? static_cast<float>(360 * c.Length / (pi * arc.Radius)) : 20.0f;
-  arc.From = c.FirstArcAngle;
+  // An arc's second record holds S's angle; a span's is measured.
+  arc.From = c.FirstKind == 3 ? c.FirstArcAngle : Direction(arc.Centre, c.S);
   arc.To = c.Start.Arc.Ccw ? arc.From + sweep : arc.From - sweep;
   arc.Ccw = c.Start.Arc.Ccw;
   return arc;
@@ -450,7 +451,10 @@ void AddContourLeadOut(const Contour& c, LeadTable& table, const JobModel& model
   const float radPerDeg = model.RadPerDeg;
   const bool rampOut = c.RampOut != 0;
   const std::optional<float> depth = DepthIf(rampOut, c.RampOut);
-  if (!c.Corner && rampOut && c.FirstKind == 3) {
+  // A bulged first span is an arc too, unless the closing of a polyline
+  // whose last span is bulged retraces it below.
+  const bool retraced = FirstSpanBulged(c) && c.LastKind == 5 && c.End.Arc.IsArc;
+  if (!c.Corner && rampOut && (c.FirstKind == 3 || (FirstSpanBulged(c) && !retraced))) {
     table.AddArcLeadOut(c.Last, AlongFirstArc(c, model.Pi), depth);
     return;
   }
@@ -477,7 +481,7 @@ void AddContourLeadOut(const Contour& c, LeadTable& table, const JobModel& model
   }
   std::int16_t kind = rampOut && c.FirstKind == 5 ? 5 : 1;
   float lastBulge = 0;
-  if (FirstSpanBulged(c) && c.LastKind == 5 && c.End.Arc.IsArc) {
+  if (retraced) {
     if (!rampOut) {
       if (c.RLast > c.Length) {
         // A half circle of diameter L leaving E along e.

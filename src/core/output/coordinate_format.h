@@ -3,9 +3,11 @@
 // then written in the shortest decimal form.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 
+#include "core/base/number_text.h"
 #include "core/settings/settings.h"
 
 namespace varnolith {
@@ -17,6 +19,9 @@ class CoordinateFormat {
   explicit CoordinateFormat(int decimals);  // 0 to MaxDecimals
 
   int Decimals() const { return decimals_; }
+  // The distance between neighbouring coordinates: one unit of the last
+  // decimal.
+  double Step() const { return std::pow(10.0, -decimals_); }
   // "######." followed by one "#" per decimal.
   const std::string& Pattern() const { return pattern_; }
 

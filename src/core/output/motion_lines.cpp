@@ -78,7 +78,8 @@ PointXY PointOf(const PathRecord& record) { return {record.X, record.Y}; }
 
 class MotionWriter {
  public:
-  explicit MotionWriter(std::vector<ProgramLine>& lines) : lines_(lines) {}
+  MotionWriter(const CoordinateFormat& format, std::vector<ProgramLine>& lines)
+      : gap_(RoundingSteps * format.Step()), lines_(lines) {}
 
   // A route start line from its words, in order, then the drawing's
   // compensation words with their control characters blanked, and its point.
@@ -94,7 +95,14 @@ class MotionWriter {
     Put(RouteStartCode, 0, x, y, 0, 0).Text = std::move(line);
   }
   void Line(float feed, float x, float y) { Put(1, feed, x, y, 0, 0); }
-  void Arc(bool clockwise, float x, float y, float i, float j) {
+  // An arc from the point of record `from`, its centre at (i, j) from
+  // there. The program reads the centre from the point the tool is at: where
+  // a route's pieces were chained across a gap, a straight move to the arc's
+  // own start comes first, unless the gap is the drawing's own rounding.
+  void Arc(bool clockwise, const PathRecord& from, float x, float y, float i, float j) {
+    if (!lines_.empty() && std::hypot(from.X - atX_, from.Y - atY_) > gap_) {
+      Line(0, from.X, from.Y);
+    }
     Put(clockwise ? 2 : 3, 0, x, y, i, j);
   }
 
@@ -102,6 +110,8 @@ class MotionWriter {
   // Written field by field in its place: a line handed over whole was built
   // on the stack and read back wider than written, which stalls.
   ProgramLine& Put(int code, float feed, float x, float y, float i, float j) {
+    atX_ = x;
+    atY_ = y;
     ProgramLine& line = lines_.emplace_back();
     line.MoveCode = static_cast<std::int8_t>(code);
     line.Feed = feed;
@@ -112,17 +122,19 @@ class MotionWriter {
     return line;
   }
 
+  double gap_;  // the widest gap the drawing's rounding leaves
   std::vector<ProgramLine>& lines_;
+  float atX_ = 0, atY_ = 0;  // the end of the last line written
 };
 
-// The sine of half the included angle of a bulge, the angle taken in
-// degrees at single precision as on the path-table side. A drawing's bulges
+// The sine of half the included angle of a bulge, the angle in degrees and
+// its radians both singles as on the path-table side. A drawing's bulges
 // repeat (every rounded corner of one radius), so each is worked out once.
 struct HalfAngleSine {
   double operator()(float bulge) const {
     const auto included =
         static_cast<float>(4 * std::atan(std::fabs(static_cast<double>(bulge))) / RadPerDeg);
-    return std::sin(static_cast<double>(included) / 2 * RadPerDeg);
+    return std::sin(static_cast<double>(included / 2 * RadPerDeg));
   }
 };
 using BulgeSines = NumberTexts<float, HalfAngleSine, 8>;
@@ -143,7 +155,7 @@ void WriteBulgeArc(const PathRecord& previous, const PathRecord& current, JobHos
   }
   const bool clockwise = bulge < 0;
   const PointXY centre = ArcCentre(p, q, radius, clockwise, host);
-  out.Arc(clockwise, current.X, current.Y, static_cast<float>(centre.X - p.X),
+  out.Arc(clockwise, previous, current.X, current.Y, static_cast<float>(centre.X - p.X),
           static_cast<float>(centre.Y - p.Y));
 }
 
@@ -173,7 +185,8 @@ std::string ToolCode(std::int16_t n) {
   return std::string{static_cast<char>('a' + (n / 10) % 10), static_cast<char>('0' + n % 10)};
 }
 
-void TranslatePathRecords(JobModel& job, JobHost& host, std::vector<ProgramLine>& programLines) {
+void TranslatePathRecords(JobModel& job, const CoordinateFormat& format, JobHost& host,
+                          std::vector<ProgramLine>& programLines) {
   std::vector<PathRecord>& table = job.PathTable;
   const int count = job.PathCount;
   // One empty record past the last, so that looking two records ahead stays
@@ -181,7 +194,7 @@ void TranslatePathRecords(JobModel& job, JobHost& host, std::vector<ProgramLine>
   // is the one handled last (record 0 at the start).
   table.resize(static_cast<std::size_t>(count) + 2);
   table[static_cast<std::size_t>(count) + 1] = PathRecord{};
-  MotionWriter out(programLines);
+  MotionWriter out(format, programLines);
   ToolSetting toolSetting;
   RepeatedWord<ToolSetting, ToolWord> toolWord;
   RepeatedWord<float, FeedWord> feedWord;
@@ -224,7 +237,7 @@ void TranslatePathRecords(JobModel& job, JobHost& host, std::vector<ProgramLine>
                      spindleWord.Of(second.Spindle)},
                     second.Compensation, current.X, current.Y);
         }
-        out.Arc(second.Mark == 0, second.X, second.Y, current.GeomA - current.X,
+        out.Arc(second.Mark == 0, current, second.X, second.Y, current.GeomA - current.X,
                 current.GeomB - current.Y);
         ++i;  // the second record goes with the first
         break;

@@ -47,6 +47,9 @@ std::string LineText(const ProgramLine& line, const CoordinateFormat& format);
 // Appends the motion lines of records 1 to PathCount to `programLines` and
 // uses the table up (PathCount is 0 afterwards). An arc whose chord is
 // longer than its diameter shows the message of ArcCentre through `host`.
-void TranslatePathRecords(JobModel& job, JobHost& host, std::vector<ProgramLine>& programLines);
+// `format` is the program's: an arc that starts visibly away from where the
+// line before it ended is reached by a straight move first.
+void TranslatePathRecords(JobModel& job, const CoordinateFormat& format, JobHost& host,
+                          std::vector<ProgramLine>& programLines);
 
 }  // namespace varnolith

@@ -257,7 +257,7 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     // A path record gives at most one line.
     program.reserve(program.size() + static_cast<std::size_t>(model.PathCount) +
                     model.GCode3Lines.size() + 1);
-    TranslatePathRecords(model, job.host, program);
+    TranslatePathRecords(model, format, job.host, program);
     appendTexts(model.GCode3Lines);
     program.push_back({"M2"});
     const int lineCount = static_cast<int>(program.size());
@@ -269,13 +269,18 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
                FormatCoordinate(width, format) + " Y" + FormatCoordinate(height, format);
     if (model.PartThickness > 0) sizeLine += " Z" + FormatCoordinate(model.PartThickness, format);
 
-    std::optional<ProgramText> rebuilt =
+    std::optional<RebuiltRoutes> rebuilt =
         RebuildRouteLines(std::move(program), model.DrawingInInches, settings, job);
     if (!rebuilt) {
       FailOutput(job, "Unable to Process file. Precision is not a number of decimals");
       return;
     }
-    const ProgramText& lines = *rebuilt;
+    if (!rebuilt->Refusal.empty()) {
+      job.report.ReportAppend(rebuilt->Refusal);
+      FailOutput(job, "CONVERSION PROCESS ABORTED.");
+      return;
+    }
+    const ProgramText& lines = rebuilt->Lines;
 
     const std::string outputName = std::string(TrimBlanks(name));
     const int last = static_cast<int>(lines.size()) - 1;

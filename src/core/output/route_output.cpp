@@ -127,6 +127,9 @@ class RouteLineWriter {
     lines_.EndLine(out);
   }
 
+  // A number as the route lines write it.
+  std::string Number(double number) const { return FormatPattern(number, pattern_); }
+
  private:
   static constexpr std::size_t kMostWord = 2 + kMostFixedDecimals;
   static constexpr std::size_t kMostLine = 5 + 4 * kMostWord;
@@ -189,11 +192,13 @@ double ReadWordNumber(std::string_view line, char letter) {
   return ParseDrawingNumber(word.substr(0, word.find(letter)));
 }
 
-std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, bool drawingInInches,
-                                             const Settings& settings, JobContext& job) {
+std::optional<RebuiltRoutes> RebuildRouteLines(std::vector<ProgramLine> program,
+                                               bool drawingInInches, const Settings& settings,
+                                               JobContext& job) {
   const auto format = ReadCoordinateFormat(settings, drawingInInches);
   if (!format) return std::nullopt;
-  ProgramText programLines;
+  RebuiltRoutes rebuilt;
+  ProgramText& programLines = rebuilt.Lines;
   // A route line is some 30 characters with its line end.
   programLines.Reserve(program.size(), program.size() * 32);
   RouteLineWriter writer(format->Decimals(), programLines);
@@ -214,8 +219,9 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
   KnownAngles angles;
   std::array<bool, 9> warnedOfTool{};  // slot 0 unused
 
+  // Whether the route could be cut; if not, the refusal is made.
   auto finishRoute = [&] {
-    if (!gathering) return;
+    if (!gathering) return true;
     gathering = false;
     if (segments.size() > 1 && offsets.Missing(tool.number) &&
         !std::exchange(warnedOfTool[static_cast<std::size_t>(tool.number)], true)) {
@@ -223,8 +229,17 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
                         " has no diameter: routes written without offset");
     }
     path.clear();
-    OffsetRoutePath(segments, job.host, path, angles);
+    const UncuttableRoute uncuttable =
+        OffsetRoutePath(segments, format->Step(), job.host, path, angles);
+    if (uncuttable.What != UncuttableRoute::Kind::None) {
+      rebuilt.Refusal = std::string(uncuttable.What == UncuttableRoute::Kind::Arc
+                                        ? "Tool too large for arc at X"
+                                        : "Tool too large for inside corner at X") +
+                        writer.Number(uncuttable.At.X) + " Y" + writer.Number(uncuttable.At.Y);
+      return false;
+    }
     for (const RouteLine& line : path) writer.Write(line, tool.text);
+    return true;
   };
 
   // A move of the route, written field by field in its place: one handed
@@ -242,11 +257,12 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
   };
 
   auto startRoute = [&](const RouteTool& routeTool, PointXY start) {
-    finishRoute();
+    if (!finishRoute()) return false;
     tool = routeTool;
     current = start;
     segments.assign(1, {88, offsets.Of(tool.number), current.X, current.Y, 0, 0, 0});
     gathering = true;
+    return true;
   };
 
   StartWords lastStart;
@@ -256,7 +272,9 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
       if (words != lastStart.words) lastStart = ReadStartWords(words);
       if (lastStart.startsRoute) {
         // Its point is read as its text would give it.
-        startRoute(lastStart.tool, {numbers.Of(programLine.X), numbers.Of(programLine.Y)});
+        if (!startRoute(lastStart.tool, {numbers.Of(programLine.X), numbers.Of(programLine.Y)})) {
+          return rebuilt;
+        }
         std::string().swap(words);
         continue;
       }
@@ -287,13 +305,15 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
       continue;
     }
     if (RoundHalfEven(ReadWordNumber(line, 'M')) == 2) {
-      finishRoute();
-      programLines.Add(line);
-      return programLines;  // nothing after the program's end
+      if (finishRoute()) programLines.Add(line);
+      return rebuilt;  // nothing after the program's end
     }
     const double g = RoundHalfEven(ReadWordNumber(line, 'G'));
     if (g == 88) {
-      startRoute(ReadRouteTool(line), {ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')});
+      if (!startRoute(ReadRouteTool(line),
+                      {ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')})) {
+        return rebuilt;
+      }
     } else if (gathering && g == 1) {
       const PointXY to{ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')};
       if (to != current) {
@@ -319,7 +339,7 @@ std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, b
     std::string().swap(line);  // read: its memory goes back at once
   }
   finishRoute();
-  return programLines;
+  return rebuilt;
 }
 
 }  // namespace varnolith

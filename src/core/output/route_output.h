@@ -21,6 +21,13 @@ namespace varnolith {
 // the letter's next occurrence by the drawing number rule; 0 without one.
 double ReadWordNumber(std::string_view line, char letter);
 
+// What route output gives back: the program's lines, or why a route could
+// not be cut.
+struct RebuiltRoutes {
+  ProgramText Lines;
+  std::string Refusal;  // empty, or the report line naming the route's place
+};
+
 // The program's lines with its routes rebuilt, as they are written. A route starts at a "G88"
 // line, whose T word (1 to 8) picks the tool diameter TD[t] in millimetres;
 // its "G1", "G2" and "G3" lines are replaced by the offset path: a route
@@ -31,8 +38,14 @@ double ReadWordNumber(std::string_view line, char letter);
 // decimals would give them. A route of tool 1 to 8 whose diameter is
 // missing is written without offset, with a warning once per tool.
 //
+// A route its tool cannot cut (an inside corner the tool cannot reach into,
+// a route whose every arc is smaller than the tool) leaves a Refusal, "Tool
+// too large for inside corner at X.. Y.." or "Tool too large for arc at X..
+// Y..": the job ends with it and writes no program.
+//
 // Nothing, when that precision text is not a usable number of decimals.
-std::optional<ProgramText> RebuildRouteLines(std::vector<ProgramLine> program, bool drawingInInches,
-                                             const Settings& settings, JobContext& job);
+std::optional<RebuiltRoutes> RebuildRouteLines(std::vector<ProgramLine> program,
+                                               bool drawingInInches, const Settings& settings,
+                                               JobContext& job);
 
 }  // namespace varnolith
