@@ -4,8 +4,17 @@
 
 #include "core/job/conversion_job.h"
 #include "core/job/text_utils.h"
+#include "core/platform/regular_file.h"
 
 namespace varnolith {
+
+std::optional<std::string> ReadBatchListFile(const std::string& path, std::string& problem) {
+  std::string text;
+  const RegularFileStatus status = ReadRegularFile(path, text);
+  if (status == RegularFileStatus::Opened) return text;
+  problem = FileProblemLine(status, path);
+  return std::nullopt;
+}
 
 std::vector<BatchListJob> ReadBatchList(std::string_view text, std::string_view sourceDir,
                                         std::string_view destinationDir) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,11 @@
 #include "core/job/job_context.h"
 
 namespace varnolith {
+
+// The text of the job list file at `path`, or nothing, with `problem` set to
+// the report line that says why, naming the path. A path that is not a
+// regular file (a FIFO, a device, a directory) is refused without waiting.
+std::optional<std::string> ReadBatchListFile(const std::string& path, std::string& problem);
 
 struct BatchListJob {
   std::string DxfPath;     // directory + name without extension
