@@ -576,13 +576,15 @@ INSTANTIATE_TEST_SUITE_P(
                       }
                     }},
         // No start marker links them: hundreds of routes start at one point.
-        CrowdedCase{"StackedOutlinesOfANinthGroup",
-                    [](PathDrawing& d) {
-                      for (int n = 0; n < 300; ++n) {
-                        d.Group(9 + n % 2).Polyline({{10, 10}, {60, 10}, {60, 40}}, n % 3 == 0);
-                        d.Group(1).Line(100, 5.0f * static_cast<float>(n % 7), 120, 0);
-                      }
-                    }}),
+        CrowdedCase{
+            "OutlinesOfANinthGroupFromOnePoint",
+            [](PathDrawing& d) {
+              for (int n = 0; n < 300; ++n) {
+                const auto step = static_cast<float>(n % 7);
+                d.Group(9 + n % 2).Polyline({{10, 10}, {60, 10 + step}, {60, 40}}, n % 3 == 0);
+                d.Group(1).Line(100, 5 * step, 120, 0);
+              }
+            }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Start markers stand in front of record 1 however the table starts and ends.

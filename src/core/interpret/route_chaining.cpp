@@ -822,47 +822,29 @@ bool Nearer(double distance, int route, double bestDistance, int bestRoute) {
 // route can lie beyond the rings looked at nearer than the nearest found,
 // the search ends; a route exactly as far is still looked for, which keeps
 // the plain search's choice on ties (lowest route number). The grid is
-// rebuilt over the points left whenever three in four of them have been
-// placed, so that the search does not wade through emptied cells. Routes
-// that start at one point are one item of the grid, offering the lowest
-// route number among them not yet placed, so that outlines drawn over one
-// another are placed one after another without a search each. Points with
-// a coordinate that is not finite stay out of it: their distance is never
-// below that of a finite point.
+// rebuilt over the routes left whenever three in four of them have been
+// placed, so that the search does not wade through emptied cells. Points
+// with a coordinate that is not finite stay out of it: their distance is
+// never below that of a finite point. Where a cell is crowded, as when
+// outlines are drawn over one another, the routes that start at one point
+// become one item, the lowest of them not yet placed, with the others
+// waiting behind it in route order.
 class RouteStartIndex {
  public:
   explicit RouteStartIndex(std::vector<PointXY> starts)
-      : starts_(std::move(starts)), placed_(starts_.size(), 0), pointOf_(starts_.size(), -1) {
-    routesAt_.reserve(starts_.size());
+      : starts_(std::move(starts)),
+        placed_(starts_.size(), 0),
+        cellOf_(starts_.size(), -1),
+        slotOf_(starts_.size(), -1) {
+    items_.reserve(starts_.size());
     for (std::size_t r = 0; r < starts_.size(); ++r) {
       const PointXY& p = starts_[r];
       if (std::isfinite(p.X) && std::isfinite(p.Y)) {
-        routesAt_.push_back(static_cast<int>(r));
+        items_.push_back({static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<int>(r)});
       } else {
         unbounded_.push_back(static_cast<int>(r));
       }
     }
-    // Routes at one point side by side, lowest route first.
-    const auto point = [this](int route) {
-      const PointXY& p = starts_[static_cast<std::size_t>(route)];
-      return std::pair{p.X, p.Y};
-    };
-    std::sort(routesAt_.begin(), routesAt_.end(), [&point](int a, int b) {
-      return point(a) != point(b) ? point(a) < point(b) : a < b;
-    });
-    items_.reserve(routesAt_.size());
-    for (std::size_t i = 0; i < routesAt_.size(); ++i) {
-      const int route = routesAt_[i];
-      if (i == 0 || point(routesAt_[i - 1]) != point(route)) {
-        const PointXY& p = starts_[static_cast<std::size_t>(route)];
-        items_.push_back({static_cast<float>(p.X), static_cast<float>(p.Y), route});
-        points_.push_back({static_cast<int>(i), static_cast<int>(i)});
-      }
-      ++points_.back().end;
-      pointOf_[static_cast<std::size_t>(route)] = static_cast<int>(points_.size()) - 1;
-    }
-    cellOf_.assign(points_.size(), -1);
-    slotOf_.assign(points_.size(), -1);
     Build();
   }
 
@@ -890,12 +872,8 @@ class RouteStartIndex {
     int route = -1;
   };
   struct Item {
-    float x = 0, y = 0;  // the routes' first point
-    int route = 0;       // the lowest of them not yet placed
-  };
-  struct Point {
-    int next = 0;  // into routesAt_: the routes before it are placed
-    int end = 0;   // one past the point's routes
+    float x = 0, y = 0;  // the route's first point
+    int route = 0;
   };
   struct Cell {
     int begin = 0;    // first item
@@ -903,6 +881,7 @@ class RouteStartIndex {
   };
 
   static constexpr int kPointsPerCell = 1;
+  static constexpr int kCrowdedCell = 64;
   static constexpr std::size_t kSamplesPerEdge = 8;
 
   // Edges splitting the items' coordinates along `axis` into about `parts`
@@ -959,19 +938,48 @@ class RouteStartIndex {
     cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) + 1, {});
     for (const Item& item : items_) {
       const int cell = Band(yEdges_, item.y) * columns_ + Band(xEdges_, item.x);
-      cellOf_[static_cast<std::size_t>(PointOf(item))] = cell;
+      cellOf_[static_cast<std::size_t>(item.route)] = cell;
       ++cells_[static_cast<std::size_t>(cell) + 1].begin;
     }
     for (std::size_t c = 1; c < cells_.size(); ++c) cells_[c].begin += cells_[c - 1].begin;
     std::vector<Item> sorted(items_.size());
     for (const Item& item : items_) {
-      const int point = PointOf(item);
-      Cell& cell = cells_[static_cast<std::size_t>(cellOf_[static_cast<std::size_t>(point)])];
+      Cell& cell = cells_[static_cast<std::size_t>(cellOf_[static_cast<std::size_t>(item.route)])];
       const int slot = cell.begin + cell.waiting++;
       sorted[static_cast<std::size_t>(slot)] = item;
-      slotOf_[static_cast<std::size_t>(point)] = slot;
+      slotOf_[static_cast<std::size_t>(item.route)] = slot;
     }
     items_ = std::move(sorted);
+    if (grouped_) return;
+    for (std::size_t c = 0; c + 1 < cells_.size(); ++c) {
+      if (cells_[c].waiting <= kCrowdedCell) continue;
+      GroupAlikePoints();
+      Build();
+      return;
+    }
+  }
+
+  // Of the routes that start at one point only the lowest stays an item;
+  // each of the others waits behind the one before it.
+  void GroupAlikePoints() {
+    grouped_ = true;
+    nextAtPoint_.assign(starts_.size(), -1);
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+      if (a.x != b.x) return a.x < b.x;
+      if (a.y != b.y) return a.y < b.y;
+      return a.route < b.route;
+    });
+    std::vector<Item> fronts;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      const Item& item = items_[i];
+      if (i > 0 && item.x == items_[i - 1].x && item.y == items_[i - 1].y) {
+        nextAtPoint_[static_cast<std::size_t>(items_[i - 1].route)] = item.route;
+        cellOf_[static_cast<std::size_t>(item.route)] = -1;
+      } else {
+        fronts.push_back(item);
+      }
+    }
+    items_ = std::move(fronts);
   }
 
   void Consider(int route, PointXY start, PointXY from, Best& best) const {
@@ -1045,45 +1053,44 @@ class RouteStartIndex {
     }
   }
 
-  int PointOf(const Item& item) const { return pointOf_[static_cast<std::size_t>(item.route)]; }
-
   void Place(int route) {
     placed_[static_cast<std::size_t>(route)] = 1;
-    const int pointNumber = pointOf_[static_cast<std::size_t>(route)];
-    if (pointNumber < 0) return;
-    Point& point = points_[static_cast<std::size_t>(pointNumber)];
-    while (point.next < point.end &&
-           placed_[static_cast<std::size_t>(routesAt_[static_cast<std::size_t>(point.next)])]) {
-      ++point.next;
+    const int cellNumber = cellOf_[static_cast<std::size_t>(route)];
+    if (cellNumber < 0) return;
+    const int slot = slotOf_[static_cast<std::size_t>(route)];
+    cellOf_[static_cast<std::size_t>(route)] = -1;
+    // The next route at the same point takes the item's place.
+    int next = grouped_ ? nextAtPoint_[static_cast<std::size_t>(route)] : -1;
+    while (next >= 0 && placed_[static_cast<std::size_t>(next)]) {
+      next = nextAtPoint_[static_cast<std::size_t>(next)];
     }
-    const int slot = slotOf_[static_cast<std::size_t>(pointNumber)];
-    if (point.next < point.end) {
-      items_[static_cast<std::size_t>(slot)].route =
-          routesAt_[static_cast<std::size_t>(point.next)];
+    if (next >= 0) {
+      items_[static_cast<std::size_t>(slot)].route = next;
+      cellOf_[static_cast<std::size_t>(next)] = cellNumber;
+      slotOf_[static_cast<std::size_t>(next)] = slot;
       return;
     }
-    Cell& cell = cells_[static_cast<std::size_t>(cellOf_[static_cast<std::size_t>(pointNumber)])];
+    Cell& cell = cells_[static_cast<std::size_t>(cellNumber)];
     const int last = cell.begin + --cell.waiting;
     std::swap(items_[static_cast<std::size_t>(slot)], items_[static_cast<std::size_t>(last)]);
-    slotOf_[static_cast<std::size_t>(PointOf(items_[static_cast<std::size_t>(slot)]))] = slot;
+    slotOf_[static_cast<std::size_t>(items_[static_cast<std::size_t>(slot)].route)] = slot;
     if (--waiting_ > builtWith_ / 4 || waiting_ == 0) return;
     Build();
   }
 
   std::vector<PointXY> starts_;  // by route number
   std::vector<char> placed_;
-  std::vector<int> pointOf_;            // the point of each route; -1 outside the grid
-  std::vector<int> routesAt_;           // the routes of each point, ascending
-  std::vector<Point> points_;           // the distinct finite first points
-  std::vector<int> cellOf_;             // grid cell of each point
-  std::vector<int> slotOf_;             // place of each point in items_
-  std::vector<Item> items_;             // the points in the grid, cell by cell
+  std::vector<int> cellOf_;             // grid cell of each route; -1 outside the grid
+  std::vector<int> slotOf_;             // place of each route in items_
+  std::vector<Item> items_;             // the routes in the grid, cell by cell
   std::vector<int> unbounded_;          // routes whose first point is not finite
   std::vector<float> xEdges_, yEdges_;  // where columns and rows begin, the first left out
   std::vector<Cell> cells_;             // row by row
   int columns_ = 0, rows_ = 0;
-  int builtWith_ = 0;  // points in the grid when it was built
-  int waiting_ = 0;    // points in the grid with a route not yet placed
+  int builtWith_ = 0;  // routes in the grid when it was built
+  int waiting_ = 0;    // routes in the grid not yet placed
+  bool grouped_ = false;
+  std::vector<int> nextAtPoint_;  // once grouped: the next route at the same point, or -1
 };
 
 // Step 7: from the part's far corner, each place takes the route not yet
