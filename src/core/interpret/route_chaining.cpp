@@ -287,8 +287,9 @@ Candidate Fit(const Segment& next, const Segment& last, bool headAlone, double t
 // the tolerance then share that coordinate.
 //
 // A bucket of many ends (lines drawn over one another, a star of lines from
-// one point) is a crowd, searched by direction instead (Crowd below), so
-// that a link there costs about the logarithm of the crowd, not its size.
+// one point) is a crowd, searched through a tree by position and direction
+// instead (Crowd below), so that a link there looks at a few of its ends,
+// not at all of them.
 class EndPointGrid {
  public:
   EndPointGrid(const std::vector<Segment>& segments, float tolerance)
