@@ -1,7 +1,9 @@
 // Route chaining and ordering over drawings of 10^3 to 10^6 segments:
 // rectangles of lines, circles of two arcs and slots of a bulged polyline
 // closed by a line, on eight routing layers, each segment drawn in either
-// direction and all of them in no particular order.
+// direction and all of them in no particular order; and over degenerate
+// drawings of 10^4 and 10^5 lines on one layer, all drawn over one another
+// or all starting at one point.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -89,8 +91,35 @@ JobModel Drawing(int segments) {
   return model;
 }
 
-void BM_ChainAndOrderRoutes(benchmark::State& state) {
-  const JobModel drawing = Drawing(static_cast<int>(state.range(0)));
+// One routing layer of lines as the path builder leaves them.
+JobModel Lines(const std::vector<Segment>& lines) {
+  JobModel model;
+  model.PointTolerance = 3;
+  model.Extent.Width[5] = model.Extent.Height[5] = 600;
+  for (const Segment& line : lines) {
+    model.PathTable.insert(model.PathTable.end(), line.begin(), line.end());
+  }
+  model.PathCount = static_cast<int>(model.PathTable.size()) - 1;
+  return model;
+}
+
+// The same line again and again.
+JobModel IdenticalLines(int count) {
+  return Lines(std::vector<Segment>(static_cast<std::size_t>(count), Line(1, 100, 100, 300, 200)));
+}
+
+// Lines 150 mm long from one point in evenly spread directions; at 10^5
+// the far ends lie a hundredth of a millimetre apart.
+JobModel Star(int count) {
+  std::vector<Segment> lines;
+  for (int n = 0; n < count; ++n) {
+    const float angle = 360.0f * static_cast<float>(n) / static_cast<float>(count) * RadPerDeg;
+    lines.push_back(Line(1, 300, 200, 300 + 150 * std::cos(angle), 200 + 150 * std::sin(angle)));
+  }
+  return Lines(lines);
+}
+
+void ChainAndOrder(benchmark::State& state, const JobModel& drawing) {
   HeadlessHost host;
   for (auto _ : state) {
     state.PauseTiming();
@@ -106,9 +135,30 @@ void BM_ChainAndOrderRoutes(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
+
+void BM_ChainAndOrderRoutes(benchmark::State& state) {
+  ChainAndOrder(state, Drawing(static_cast<int>(state.range(0))));
+}
+void BM_ChainIdenticalLines(benchmark::State& state) {
+  ChainAndOrder(state, IdenticalLines(static_cast<int>(state.range(0))));
+}
+void BM_ChainStarOfLines(benchmark::State& state) {
+  ChainAndOrder(state, Star(static_cast<int>(state.range(0))));
+}
+
 BENCHMARK(BM_ChainAndOrderRoutes)
     ->RangeMultiplier(10)
     ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_ChainIdenticalLines)
+    ->RangeMultiplier(10)
+    ->Range(10000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_ChainStarOfLines)
+    ->RangeMultiplier(10)
+    ->Range(10000, 100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 

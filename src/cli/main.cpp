@@ -21,7 +21,7 @@
 #include "core/job/batch_list.h"
 #include "core/job/conversion_job.h"
 #include "core/platform/file_lookup.h"
-#include "core/platform/whole_file.h"
+#include "core/platform/regular_file.h"
 #include "core/settings/pts_definitions.h"
 #include "core/settings/setting_ranges.h"
 #include "core/settings/settings_file.h"

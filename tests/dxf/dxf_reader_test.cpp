@@ -13,6 +13,7 @@
 #include "core/base/text_utils.h"
 #include "core/dxf/dxf_line_source.h"
 #include "core/interpret/entity_loader.h"
+#include "support/special_files.h"
 #include "support/test_host.h"
 
 namespace varnolith {
@@ -610,7 +611,7 @@ TEST_F(DxfReader, BeyondOldRecordAndTextLimits) {
 }
 
 TEST_F(DxfReader, HugeLinesAreCutOnlyWhereFieldsAreFixed) {
-  const std::string huge(10'000'000, 'q');
+  const std::string huge(DxfLineSource::kLongestLine, 'q');
   Read(Drawing("0\nTEXT\n" + huge + "\nvalue\n8\n" + huge + "\n1\n" + huge + "\n"));
   ASSERT_TRUE(ReadSound());
   ASSERT_EQ(drawing.UpperBound(), 3);
@@ -649,33 +650,71 @@ const std::string kHead = "0\nSECTION\n2\nENTITIES\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Drawings, DxfReaderRefuses,
-    ::testing::Values(RefusedCase{"NoEndsec", kHead + "0\nLINE\n10\n1\n",
-                                  "DXF file ends before the end of its ENTITIES Section"},
-                      RefusedCase{"NoEndsecNorLineEnd", kHead + "0\nLINE\n10\n1",
-                                  "DXF file ends before the end of its ENTITIES Section"},
-                      RefusedCase{"PairCutInHalf", kHead + "0\nLINE\n10\n",
-                                  "DXF file ends inside a group: no value line at line 7"},
-                      RefusedCase{"HugeInDouble", kHead + "0\nLINE\n10\n1e400\n",
-                                  "DXF group 10 value too large at line 8"},
-                      RefusedCase{"HugeInSingle", kHead + "0\nLINE\n21\n-3.5e38\n",
-                                  "DXF group 21 value too large at line 8"},
-                      RefusedCase{"HugeExtrusion", kHead + "0\nLINE\n220\n1e39\n",
-                                  "DXF group 220 value too large at line 8"},
-                      RefusedCase{"ColourBeyond16Bits", kHead + "0\nLINE\n62\n32767.5\n",
-                                  "DXF group 62 value outside -32768 to 32767 at line 8"},
-                      RefusedCase{"FlagsInfinite", kHead + "0\nLINE\n70\n-1e400\n",
-                                  "DXF group 70 value outside -32768 to 32767 at line 8"},
-                      RefusedCase{"JustifySumBeyond16Bits",
-                                  kHead + "0\nTEXT\n72\n20000\n73\n20000\n",
-                                  "DXF group 73 value outside -32768 to 32767 at line 10"},
-                      RefusedCase{"LwPolylineVertex", kHead + "0\nLWPOLYLINE\n10\n1\n20\n5e38\n",
-                                  "DXF group 20 value too large at line 10"},
-                      RefusedCase{"LwPolylineFlags", kHead + "0\nLWPOLYLINE\n70\n99999\n",
-                                  "DXF group 70 value outside -32768 to 32767 at line 8"},
-                      RefusedCase{"ShiftOverflows",
-                                  kHead + "0\nLINE\n10\n-3e38\n11\n3e38\n0\nENDSEC\n",
-                                  "DXF coordinates too far apart to move the drawing"}),
+    ::testing::Values(
+        RefusedCase{"NoEndsec", kHead + "0\nLINE\n10\n1\n",
+                    "DXF file ends before the end of its ENTITIES Section"},
+        RefusedCase{"NoEndsecNorLineEnd", kHead + "0\nLINE\n10\n1",
+                    "DXF file ends before the end of its ENTITIES Section"},
+        RefusedCase{"PairCutInHalf", kHead + "0\nLINE\n10\n",
+                    "DXF file ends inside a group: no value line at line 7"},
+        RefusedCase{"HugeInDouble", kHead + "0\nLINE\n10\n1e400\n",
+                    "DXF group 10 value too large at line 8"},
+        RefusedCase{"HugeInSingle", kHead + "0\nLINE\n21\n-3.5e38\n",
+                    "DXF group 21 value too large at line 8"},
+        RefusedCase{"HugeExtrusion", kHead + "0\nLINE\n220\n1e39\n",
+                    "DXF group 220 value too large at line 8"},
+        RefusedCase{"ColourBeyond16Bits", kHead + "0\nLINE\n62\n32767.5\n",
+                    "DXF group 62 value outside -32768 to 32767 at line 8"},
+        RefusedCase{"FlagsInfinite", kHead + "0\nLINE\n70\n-1e400\n",
+                    "DXF group 70 value outside -32768 to 32767 at line 8"},
+        RefusedCase{"JustifySumBeyond16Bits", kHead + "0\nTEXT\n72\n20000\n73\n20000\n",
+                    "DXF group 73 value outside -32768 to 32767 at line 10"},
+        RefusedCase{"LwPolylineVertex", kHead + "0\nLWPOLYLINE\n10\n1\n20\n5e38\n",
+                    "DXF group 20 value too large at line 10"},
+        RefusedCase{"LwPolylineFlags", kHead + "0\nLWPOLYLINE\n70\n99999\n",
+                    "DXF group 70 value outside -32768 to 32767 at line 8"},
+        RefusedCase{"ShiftOverflows", kHead + "0\nLINE\n10\n-3e38\n11\n3e38\n0\nENDSEC\n",
+                    "DXF coordinates too far apart to move the drawing"},
+        // Refused once longer than any DXF value, not read to its end.
+        RefusedCase{"LineLongerThanAnyValue",
+                    kHead + "0\nTEXT\n1\n" + std::string(DxfLineSource::kLongestLine + 1, 'q') +
+                        "\n0\nENDSEC\n",
+                    "DXF line too long at line 8 (over 16392 characters)"},
+        RefusedCase{"EndlessLineOfNuls", kHead + "0\nLINE\n" + std::string(4 << 20, '\0'),
+                    "DXF line too long at line 7 (over 16392 characters)"}),
     CaseName);
+
+TEST_F(DxfReader, LongLineBeforeTheSectionIsRefused) {
+  const std::string path = TempPath();
+  Read("0\nSECTION\n2\nHEADER\n999\n" + std::string(DxfLineSource::kLongestLine + 1, ' ') + "\n" +
+       kHead + "0\nENDSEC\n");
+  EXPECT_TRUE(job.JobAborted);
+  EXPECT_EQ(job.report.PendingText(), "DXF line too long at line 6 (over 16392 characters)\r");
+  EXPECT_EQ(job.report.FailedFiles, std::vector<std::string>{path});
+  EXPECT_TRUE(host.messages.empty());
+}
+
+// A path that names no regular file is refused at once: a FIFO with no
+// writer would hold the job for ever, a link to /dev/urandom never ends.
+class DxfReaderSpecialFile : public DxfReader, public ::testing::WithParamInterface<SpecialFile> {};
+
+TEST_P(DxfReaderSpecialFile, IsRefusedWithReportLine) {
+  const std::string path = TempPath();
+  std::filesystem::remove_all(path);
+  ASSERT_TRUE(MakeSpecialFile(GetParam(), path));
+  std::string readPath = path;
+  ReadDxf(job, readPath, drawing);
+  std::filesystem::remove_all(path);
+  EXPECT_TRUE(job.JobAborted);
+  EXPECT_EQ(job.report.PendingText(), "Unable to read " + path + " (not a regular file)\r");
+  EXPECT_EQ(job.report.FailedFiles, std::vector<std::string>{path});
+  EXPECT_TRUE(host.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DxfReaderSpecialFile,
+                         ::testing::Values(SpecialFile::Fifo, SpecialFile::EndlessDevice,
+                                           SpecialFile::Directory),
+                         [](const auto& row) { return std::string(NameOf(row.param)); });
 
 TEST_F(DxfReader, LargestSingleIsKept) {
   Read(Drawing("0\nLINE\n10\n3.4028235e38\n230\n-3.4028234e38\n"));
@@ -763,6 +802,25 @@ TEST(DxfLineSource, LinesIndependentOfBlockSize) {
     EXPECT_EQ(source.BytesConsumed(), text.size());
     EXPECT_EQ(source.LineNumber(), static_cast<long>(expected.size()));
     EXPECT_FALSE(source.ReadFailed());
+  }
+}
+
+// The longest a DXF value can be is read whole, one character more ends
+// the reading, wherever the blocks happen to end.
+TEST(DxfLineSource, LineLongerThanAnyValueEndsTheReading) {
+  const std::string longest(DxfLineSource::kLongestLine, 'x');
+  const std::string path = TempPath();
+  WriteFile(path, "a\r\n" + longest + "\r\n" + longest + "y\nb\n");
+  for (const std::size_t block : {std::size_t{1}, std::size_t{4093}, DxfLineSource::kBlockSize}) {
+    DxfLineSource source(path, block);
+    std::string_view line;
+    ASSERT_TRUE(source.NextLine(line));
+    ASSERT_TRUE(source.NextLine(line));
+    EXPECT_EQ(line, longest) << "block size " << block;
+    EXPECT_FALSE(source.NextLine(line));
+    EXPECT_TRUE(source.LineTooLong());
+    EXPECT_FALSE(source.ReadFailed());
+    EXPECT_EQ(source.LineNumber(), 2);
   }
 }
 

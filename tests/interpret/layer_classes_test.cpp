@@ -105,6 +105,22 @@ TEST(CompositeLayers, ManySectionsEnd) {
   EXPECT_EQ(routes, 109);
 }
 
+// A layer of many sections multiplies the table; it takes room for the
+// records it ends with, not for a table grown step by step.
+TEST(CompositeLayers, TableTakesRoomForItsRecordsOnly) {
+  std::string sections = "ROUTE1T2";
+  for (int n = 0; n < 20; ++n) sections += "$F" + std::to_string(n);
+  std::vector<std::string> layers;
+  for (int n = 0; n < 300; ++n) layers.push_back(n % 3 == 0 ? "BORDER$F1$F2" : sections);
+  DrawingEntities drawing = DrawingWithLayers(layers);
+  JobModel job;
+  ClassifyAndSplitLayers(drawing, job);
+  // A border line becomes a border and two routes, a route line 21 routes.
+  const std::size_t records = 2 + 100 * 3 + 200 * 21;
+  EXPECT_EQ(drawing.EntityTable.size(), 1 + records);
+  EXPECT_LE(drawing.EntityTable.capacity(), 1 + records);
+}
+
 TEST(CompositeLayers, LongNamesAreCutAt114Characters) {
   const std::string codes(103, 'F');
   // The longer sequence number pushes the last character out of the field.

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -462,23 +463,129 @@ class RandomDrawing {
   int span_ = 10;
 };
 
+// Chains the drawing both ways and compares the tables record by record.
+void ExpectSameAsPairwise(PathDrawing drawing) {
+  JobModel expected = drawing.model;
+  plain::ChainAndOrderRoutes(expected);
+  RecordingHost host;
+  JobContext job(host);
+  ASSERT_TRUE(ChainAndOrderRoutes(job, drawing.model));
+  const JobModel& model = drawing.model;
+  ASSERT_EQ(model.PathCount, expected.PathCount);
+  ASSERT_EQ(model.PathTable.size(), expected.PathTable.size());
+  for (int n = 1; n <= model.PathCount; ++n) {
+    ASSERT_EQ(Bits(model.PathTable[n]), Bits(expected.PathTable[n])) << "record " << n;
+  }
+}
+
 TEST(RouteChaining, SameRoutesAsThePairwiseSearch) {
   for (std::uint32_t seed = 1; seed <= 250; ++seed) {
     SCOPED_TRACE(seed);
-    PathDrawing drawing = RandomDrawing(seed).Make();
-    JobModel expected = drawing.model;
-    plain::ChainAndOrderRoutes(expected);
-    RecordingHost host;
-    JobContext job(host);
-    ASSERT_TRUE(ChainAndOrderRoutes(job, drawing.model));
-    const JobModel& model = drawing.model;
-    ASSERT_EQ(model.PathCount, expected.PathCount);
-    ASSERT_EQ(model.PathTable.size(), expected.PathTable.size());
-    for (int n = 1; n <= model.PathCount; ++n) {
-      ASSERT_EQ(Bits(model.PathTable[n]), Bits(expected.PathTable[n])) << "record " << n;
+    ExpectSameAsPairwise(RandomDrawing(seed).Make());
+  }
+}
+
+// Drawings where many ends meet in one place: lines drawn over one another,
+// stars of lines from one point, stacked circles and outlines. Each is
+// large enough that a point holds hundreds of ends, small enough for the
+// pairwise search.
+struct CrowdedCase {
+  std::string_view name;
+  std::function<void(PathDrawing&)> draw;
+};
+
+class CrowdedDrawing : public ::testing::TestWithParam<CrowdedCase> {};
+
+TEST_P(CrowdedDrawing, SameRoutesAsThePairwiseSearch) {
+  PathDrawing drawing;
+  GetParam().draw(drawing);
+  ExpectSameAsPairwise(std::move(drawing));
+}
+
+// `count` lines from (cx, cy) in `directions` evenly spread directions, the
+// n-th ray `length` + n % `lengths` long; every `inward`-th is drawn
+// towards the centre.
+void Star(PathDrawing& d, int count, float cx, float cy, int directions, float length,
+          int lengths = 1, int inward = 0) {
+  for (int n = 0; n < count; ++n) {
+    const float angle = 360.0f * static_cast<float>(n % directions) / directions * RadPerDeg;
+    const float r = length + static_cast<float>(n % lengths);
+    const float x = cx + r * std::cos(angle), y = cy + r * std::sin(angle);
+    if (inward > 0 && n % inward == 0) {
+      d.Line(x, y, cx, cy);
+    } else {
+      d.Line(cx, cy, x, y);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Degenerate, CrowdedDrawing,
+    ::testing::Values(
+        CrowdedCase{"IdenticalLines",
+                    [](PathDrawing& d) {
+                      for (int n = 0; n < 400; ++n) d.Line(100, 100, 300, 200);
+                    }},
+        CrowdedCase{"IdenticalLinesBothWays",
+                    [](PathDrawing& d) {
+                      for (int n = 0; n < 400; ++n) {
+                        if (n % 3 == 0) {
+                          d.Line(300, 200, 100, 100);
+                        } else {
+                          d.Line(100, 100, 300, 200);
+                        }
+                      }
+                    }},
+        // Both ends of each line lie within the tolerance of the other.
+        CrowdedCase{"IdenticalShortLines",
+                    [](PathDrawing& d) {
+                      for (int n = 0; n < 400; ++n) d.Line(100, 100, 101, 100.5f);
+                    }},
+        CrowdedCase{"IdenticalLinesOnFourGroups",
+                    [](PathDrawing& d) {
+                      for (int n = 0; n < 400; ++n) d.Group(1 + n % 4).Line(50, 50, 80, 50);
+                    }},
+        // The rim's ends lie within the tolerance of their neighbours too.
+        CrowdedCase{"Star", [](PathDrawing& d) { Star(d, 600, 250, 150, 600, 150); }},
+        CrowdedCase{"StarDrawnBothWays",
+                    [](PathDrawing& d) { Star(d, 600, 250, 150, 600, 150, 1, 3); }},
+        CrowdedCase{"StarOfRepeatedRays",
+                    [](PathDrawing& d) { Star(d, 600, 250, 150, 24, 100, 7, 5); }},
+        CrowdedCase{"StarShorterThanTheTolerance",
+                    [](PathDrawing& d) { Star(d, 400, 250, 150, 90, 1.5f, 2, 4); }},
+        // Rays from points a hair apart, as rotated copies leave them.
+        CrowdedCase{"StarFromNearlyOnePoint",
+                    [](PathDrawing& d) {
+                      for (int n = 0; n < 400; ++n) {
+                        const float jitter = 1e-4f * static_cast<float>(n % 7);
+                        const float angle = static_cast<float>(n) * 0.9f * RadPerDeg;
+                        d.Line(250 + jitter, 150 - jitter, 250 + 100 * std::cos(angle),
+                               150 + 100 * std::sin(angle));
+                      }
+                    }},
+        CrowdedCase{"StackedCircles",
+                    [](PathDrawing& d) {
+                      for (int n = 0; n < 200; ++n) {
+                        d.Arc(200, 200, 30, 0, 180).Arc(200, 200, 30, 180, 360);
+                      }
+                    }},
+        CrowdedCase{"StackedOutlines",
+                    [](PathDrawing& d) {
+                      for (int n = 0; n < 300; ++n) {
+                        d.Polyline({{10, 10}, {60, 10, 0.5f}, {60, 40}}, /*closed=*/true);
+                      }
+                    }},
+        // No start marker links them: hundreds of routes start at one point.
+        CrowdedCase{
+            "OutlinesOfANinthGroupFromOnePoint",
+            [](PathDrawing& d) {
+              for (int n = 0; n < 300; ++n) {
+                const auto step = static_cast<float>(n % 7);
+                d.Group(9 + n % 2).Polyline({{10, 10}, {60, 10 + step}, {60, 40}}, n % 3 == 0);
+                d.Group(1).Line(100, 5 * step, 120, 0);
+              }
+            }}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Start markers stand in front of record 1 however the table starts and ends.
 TEST(RouteChaining, TableNotStartingWithASegmentMatchesThePairwiseSearch) {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "support/conversion_harness.h"
 #include "support/drawing_builder.h"
+#include "support/test_directory.h"
 
 namespace varnolith {
 namespace {

@@ -2,20 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace varnolith {
 
 DxfLineSource::DxfLineSource(const std::string& path, std::size_t blockSize) {
-  file_ = std::fopen(path.c_str(), "rb");
-  if (file_ == nullptr) return;
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  fileSize_ = error ? 0 : size;
+  const RegularFile opened = OpenRegularFile(path);
+  openStatus_ = opened.Status;
+  if (opened.Status != RegularFileStatus::Opened) return;
+  file_ = opened.File;
+  fileSize_ = opened.Size;
   // A small drawing needs no full block; the buffer grows if the file does.
   buffer_.resize(static_cast<std::size_t>(std::clamp<std::uint64_t>(
-                     error ? blockSize : fileSize_ + 1, 1, std::max<std::size_t>(blockSize, 1))) +
+                     fileSize_ + 1, 1, std::max<std::size_t>(blockSize, 1))) +
                  kReadableTail);
 }
 
@@ -30,6 +28,10 @@ bool DxfLineSource::NextLineAcrossBlocks(std::string_view& line) {
     const char* const data = buffer_.data();
     const char* const end = data + end_;
     const char* const p = FindLineEnd(data + begin_ + searched, end);
+    if (static_cast<std::size_t>(p - data) - begin_ > kLongestLine) {
+      lineTooLong_ = true;
+      return false;
+    }
     if (p < end) {
       // A CR that ends the data read so far may be the first half of CR LF.
       if (*p == '\r' && p + 1 == end && !eof_) {

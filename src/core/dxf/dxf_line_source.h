@@ -1,6 +1,8 @@
 // The DXF reader's line source: a text file read in large blocks and handed
 // out line by line. A line ends at LF, at CR LF or at a lone CR, so files
-// from any system read alike; the end of the file ends the last line.
+// from any system read alike; the end of the file ends the last line. Only
+// a regular file is read, and a line longer than any DXF value ends the
+// reading as soon as it is that long.
 #pragma once
 
 #include <bit>
@@ -10,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/platform/regular_file.h"
 
 namespace varnolith {
 
@@ -46,6 +50,10 @@ class DxfLineSource {
   // Readable characters, of no meaning, that follow every line handed out,
   // so that a line may be read eight characters at a time.
   static constexpr std::size_t kReadableTail = 8;
+  // No DXF value is longer than 2049 characters, and none of its characters
+  // takes more than eight bytes (a \M+nXXXX escape): a longer line is no
+  // DXF line, and reading on would only fill memory.
+  static constexpr std::size_t kLongestLine = 2049 * 8;
 
   explicit DxfLineSource(const std::string& path, std::size_t blockSize = kBlockSize);
   ~DxfLineSource();
@@ -53,8 +61,11 @@ class DxfLineSource {
   DxfLineSource& operator=(const DxfLineSource&) = delete;
 
   bool IsOpen() const { return file_ != nullptr; }
+  // Why the file is not open: missing, or not a regular file.
+  RegularFileStatus OpenStatus() const { return openStatus_; }
   // The next line without its line end, valid until the next call; false at
-  // the end of the file or when reading fails.
+  // the end of the file, when reading fails and at a line longer than
+  // kLongestLine.
   bool NextLine(std::string_view& line) {
     // Most lines lie wholly inside the block already read, the character
     // after their end included (it tells CR from CR LF). Members are read
@@ -63,7 +74,7 @@ class DxfLineSource {
     const std::size_t begin = begin_;
     const char* const p = FindLineEnd(data + begin, data + end_);
     const auto at = static_cast<std::size_t>(p - data);
-    if (at + 1 < end_) {
+    if (at + 1 < end_ && at - begin <= kLongestLine) {
       const std::size_t next = at + 1 + (*p == '\r' && p[1] == '\n' ? 1 : 0);
       begin_ = next;
       ++lineNumber_;
@@ -73,6 +84,7 @@ class DxfLineSource {
     return NextLineAcrossBlocks(line);
   }
   bool ReadFailed() const { return readFailed_; }
+  bool LineTooLong() const { return lineTooLong_; }
 
   std::uint64_t FileSize() const { return fileSize_; }
   std::uint64_t BytesConsumed() const { return offset_ + begin_; }
@@ -90,6 +102,8 @@ class DxfLineSource {
   std::size_t end_ = 0;       // end of the characters read
   bool eof_ = false;
   bool readFailed_ = false;
+  bool lineTooLong_ = false;
+  RegularFileStatus openStatus_ = RegularFileStatus::CannotOpen;
   std::uint64_t fileSize_ = 0;
   std::uint64_t offset_ = 0;  // of the buffer's first character in the file
   long lineNumber_ = 0;

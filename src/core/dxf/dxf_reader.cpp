@@ -13,6 +13,7 @@
 #include "core/base/number_text.h"
 #include "core/base/text_utils.h"
 #include "core/dxf/dxf_line_source.h"
+#include "core/platform/regular_file.h"
 
 namespace varnolith {
 namespace {
@@ -173,6 +174,17 @@ EntityKind KindOfLine(std::string_view type) {
 
 bool FitsSingle(double number) { return std::abs(number) < kSingleLimit; }
 bool FitsWhole(double rounded) { return rounded >= -32768.0 && rounded <= 32767.0; }
+
+// Why the source gave no further line: a line too long for a DXF file, a
+// failed read, or else the end of the file, said by `atEnd`.
+std::string NoLine(const DxfLineSource& source, const std::string& path, std::string_view atEnd) {
+  if (source.LineTooLong()) {
+    return "DXF line too long at line " + std::to_string(source.LineNumber() + 1) + " (over " +
+           std::to_string(DxfLineSource::kLongestLine) + " characters)";
+  }
+  return source.ReadFailed() ? FileProblemLine(RegularFileStatus::ReadFailed, path)
+                             : std::string(atEnd);
+}
 
 // The job gives up on this drawing: one report line, and the file is listed
 // among the failed ones.
@@ -344,15 +356,12 @@ void EntitiesReader::Run() {
     job_.host.LetEventsRun();
     if (source_.BytesConsumed() >= nextMeterAt_) UpdateMeter();
     if (!source_.NextLine(line)) {
-      Fail(source_.ReadFailed()
-               ? "Unable to read " + path_
-               : std::string("DXF file ends before the end of its ENTITIES Section"));
+      Fail(NoLine(source_, path_, "DXF file ends before the end of its ENTITIES Section"));
       return;
     }
     const int code = GroupCode(line);
     if (!source_.NextLine(line)) {
-      Fail(source_.ReadFailed() ? "Unable to read " + path_
-                                : "DXF file ends inside a group: no value line" + AtLine());
+      Fail(NoLine(source_, path_, "DXF file ends inside a group: no value line" + AtLine()));
       return;
     }
     const bool goOn = code == 0    ? NewEntity(line)
@@ -697,7 +706,7 @@ void ReadDxf(JobContext& job, std::string& path, DrawingEntities& drawing) {
   drawing.Reset();
   DxfLineSource source(path);
   if (!source.IsOpen()) {
-    GiveUp(job, path, "Unable to open " + path);
+    GiveUp(job, path, FileProblemLine(source.OpenStatus(), path));
     return;
   }
   std::string_view line;
@@ -721,8 +730,8 @@ void ReadDxf(JobContext& job, std::string& path, DrawingEntities& drawing) {
                                                              : UnitsLine::None;
     found = line.find("ENTITIES") != std::string_view::npos;
   }
-  if (source.ReadFailed()) {
-    GiveUp(job, path, "Unable to read " + path);
+  if (source.ReadFailed() || source.LineTooLong()) {
+    GiveUp(job, path, NoLine(source, path, ""));
     return;
   }
   if (!found) {

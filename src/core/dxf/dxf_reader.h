@@ -12,8 +12,9 @@
 namespace varnolith {
 
 // Reads the ENTITIES section of `path` into `drawing`; `path` becomes "~"
-// when the file has none. A Stop, a file that ends before ENDSEC, a binary
-// DXF or a value its field cannot hold ends the job: a report line and
+// when the file has none. A Stop, a path that is not a regular file, a file
+// that ends before ENDSEC, a binary DXF, a line longer than any DXF value or
+// a value its field cannot hold ends the job: a report line and
 // job.JobAborted.
 void ReadDxf(JobContext& job, std::string& path, DrawingEntities& drawing);
 

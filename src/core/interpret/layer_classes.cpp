@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/number_text.h"
@@ -45,7 +47,8 @@ bool SplitCuttingBorders(DrawingEntities& drawing) {
   // after it.
   const std::size_t last = drawing.EntityTable.size() - 1;
   LayerNumbers numbers;
-  std::vector<char> splits;  // by layer number: a border layer with a "$"
+  std::vector<char> splits;          // by layer number: a border layer with a "$"
+  std::vector<std::size_t> cutting;  // the records that gain a copy
   bool sections = false;
   for (std::size_t r = 1; r < last; ++r) {
     const auto [number, added] = numbers.Of(drawing.EntityTable[r].Layer);
@@ -55,7 +58,10 @@ bool SplitCuttingBorders(DrawingEntities& drawing) {
       sections = sections || dollar;
       splits.push_back(dollar && BeginsWithBorder(text));
     }
-    if (!splits[number]) continue;
+    if (splits[number]) cutting.push_back(r);
+  }
+  drawing.EntityTable.reserve(drawing.EntityTable.size() + cutting.size());
+  for (const std::size_t r : cutting) {
     const std::string layer = drawing.EntityTable[r].Layer.Text();
     const std::size_t dollar = layer.find('$');
     EntityRecord copy = drawing.EntityTable[r];
@@ -109,16 +115,20 @@ const SectionPrefix* FindSectionPrefix(std::string_view layer) {
   return nullptr;
 }
 
-// Splits the first "$" section of record r off into a copy appended to the
-// table. False when the layer has no "$" or a prefix that is not split.
-// The copy holds one "$" fewer than the record did, so repeated splitting
-// ends.
-bool SplitFirstSection(DrawingEntities& drawing, std::size_t r) {
-  if (drawing.EntityTable[r].Layer.View().find('$') == npos) return false;
-  std::string layer = drawing.EntityTable[r].Layer.Text();
+// A layer split at its first "$": what the record keeps, and the layer of
+// the copy that takes the section. The copy holds one "$" fewer than the
+// record did, so repeated splitting ends.
+struct SectionSplit {
+  std::string kept;
+  std::string copy;
+};
+
+// Nothing when the layer has no "$" or a prefix that is not split.
+std::optional<SectionSplit> SplitFirstSection(std::string layer) {
   std::size_t dollar = layer.find('$');
+  if (dollar == npos) return std::nullopt;
   const SectionPrefix* kind = FindSectionPrefix(layer);
-  if (kind == nullptr) return false;
+  if (kind == nullptr) return std::nullopt;
 
   std::string number;
   if (kind->numbered) {
@@ -154,15 +164,51 @@ bool SplitFirstSection(DrawingEntities& drawing, std::size_t r) {
     words += "T" + std::to_string(t);
   }
 
+  return SectionSplit{
+      std::string(text.substr(0, dollar)),
+      std::string(kind->word) + number + std::string(section) + words + std::string(rest)};
+}
+
+// Splits the first "$" section of record r off into a copy appended to the
+// table.
+void SplitFirstSection(DrawingEntities& drawing, std::size_t r) {
+  std::optional<SectionSplit> split = SplitFirstSection(drawing.EntityTable[r].Layer.Text());
+  if (!split) return;
   EntityRecord copy = drawing.EntityTable[r];
-  drawing.SetLayer(
-      copy, std::string(kind->word) + number + std::string(section) + words + std::string(rest));
-  drawing.SetLayer(drawing.EntityTable[r], text.substr(0, dollar));
+  drawing.SetLayer(copy, split->copy);
+  drawing.SetLayer(drawing.EntityTable[r], split->kept);
   drawing.EntityTable.push_back(copy);
-  return true;
+}
+
+// How many copies a record of this layer gains, the copies' own sections
+// included, each copy's layer cut to the field's width as it is stored.
+std::size_t SectionCopies(std::string_view layer) {
+  std::size_t copies = 0;
+  FixedText<kLayerWidth> field;
+  field.Assign(layer);
+  for (auto split = SplitFirstSection(field.Text()); split;
+       split = SplitFirstSection(field.Text())) {
+    ++copies;
+    field.Assign(split->copy);
+  }
+  return copies;
 }
 
 void SplitCompositeLayers(DrawingEntities& drawing) {
+  // Room for every copy at once: a layer of many sections multiplies the
+  // table, and growing it step by step would hold each smaller table
+  // beside the next.
+  {
+    LayerNumbers numbers;
+    std::vector<std::size_t> copiesOf;  // by layer number
+    std::size_t copies = 0;
+    for (std::size_t r = 1; r < drawing.EntityTable.size(); ++r) {
+      const auto [number, added] = numbers.Of(drawing.EntityTable[r].Layer);
+      if (added) copiesOf.push_back(SectionCopies(numbers.Text(number)));
+      copies += copiesOf[number];
+    }
+    drawing.EntityTable.reserve(drawing.EntityTable.size() + copies);
+  }
   LayerNumbers numbers;
   std::vector<char> sectioned;  // by layer number: holds a "$"
   std::size_t begin = 1;

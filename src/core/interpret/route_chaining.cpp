@@ -226,6 +226,55 @@ double Floor(double value) {
   return whole > value ? whole - 1 : whole;
 }
 
+// The four ways a segment k can follow the route's last segment, by which of
+// its points lies at which end: 1 its start at E, 2 its end at E (k
+// reversed), 3 its start at S (the head reversed), 4 its end at S (both).
+struct Candidate {
+  int segment = -1;
+  int way = 0;
+  float gap = 360;  // degrees between the directions that meet
+};
+
+// Whether segment k, turning by `gap`, is kept over `best`: the smallest
+// turn wins, the first in list order on ties; a turn of 360 never does.
+bool Beats(float gap, int k, const Candidate& best) {
+  return gap < best.gap || (gap == best.gap && best.segment >= 0 && k < best.segment);
+}
+
+// How `next` would follow `last`. The nearest of the ends in play decides
+// the way, the earlier way on equal distances: two arcs closing a circle
+// meet at both ends. The gap stays 360 where no end lies within the
+// tolerance.
+Candidate Fit(const Segment& next, const Segment& last, bool headAlone, double tolerance) {
+  const PointXY s = MakePoint(last.x1, last.y1);
+  const PointXY e = MakePoint(last.x2, last.y2);
+  const PointXY p1 = MakePoint(next.x1, next.y1);
+  const PointXY p2 = MakePoint(next.x2, next.y2);
+  const std::array<double, 4> d{PointDistance(p1, e), PointDistance(p2, e), PointDistance(p1, s),
+                                PointDistance(p2, s)};
+  Candidate fit;
+  for (int i = 0; i < (headAlone ? 4 : 2); ++i) {
+    if (d[i] < tolerance && (fit.way == 0 || d[i] < d[fit.way - 1])) fit.way = i + 1;
+  }
+  switch (fit.way) {
+    case 1:
+      fit.gap = AngleGap(next.startDir, last.endDir);
+      break;
+    case 2:
+      fit.gap = AngleGap(Opposite(next.endDir), last.endDir);
+      break;
+    case 3:
+      fit.gap = AngleGap(next.startDir, Opposite(last.startDir));
+      break;
+    case 4:
+      fit.gap = AngleGap(Opposite(next.endDir), Opposite(last.startDir));
+      break;
+    default:
+      break;
+  }
+  return fit;
+}
+
 // Unused segments by the cells their end points fall in, so that the
 // candidates for a link are found without looking at every segment. Cells
 // are four point tolerances wide, so that the points within reach of a
@@ -236,10 +285,17 @@ double Floor(double value) {
 // Where a coordinate is so large that neighbouring floats lie farther apart
 // than the tolerance, its own bits name the cell, since points closer than
 // the tolerance then share that coordinate.
+//
+// A bucket of many ends (lines drawn over one another, a star of lines from
+// one point) is a crowd, searched through a tree by position and direction
+// instead (Crowd below), so that a link there looks at a few of its ends,
+// not at all of them.
 class EndPointGrid {
  public:
   EndPointGrid(const std::vector<Segment>& segments, float tolerance)
-      : cellSize_(4.0 * static_cast<double>(tolerance)),
+      : segments_(segments),
+        tolerance_(tolerance),
+        cellSize_(4.0 * static_cast<double>(tolerance)),
         reach_(1.01 * static_cast<double>(tolerance)),
         joins_(tolerance > 0) {
     if (!joins_) return;
@@ -247,7 +303,8 @@ class EndPointGrid {
     while (buckets < 2 * segments.size()) buckets *= 2;  // about one cell a bucket
     mask_ = buckets - 1;
     buckets_.assign(buckets, {});
-    // Each end's bucket, worked out once for both passes.
+    // Each end's bucket, worked out once for both passes. End e is the start
+    // (e even) or the end (e odd) of segment e / 2.
     constexpr std::uint32_t kNoBucket = ~std::uint32_t{0};  // a point not finite
     std::vector<std::uint32_t> bucketOf(2 * segments.size(), kNoBucket);
     for (std::size_t s = 0; s < segments.size(); ++s) {
@@ -262,41 +319,60 @@ class EndPointGrid {
       }
     }
     int begin = 0;
+    std::vector<std::vector<int>> crowdEnds;
     for (Bucket& bucket : buckets_) {
-      bucket.begin = begin;
-      begin += bucket.size;
-      bucket.size = 0;
+      if (bucket.size > kCrowdSize) {
+        crowdEnds.emplace_back().reserve(static_cast<std::size_t>(bucket.size));
+        bucket.begin = static_cast<int>(crowdEnds.size()) - 1;
+        bucket.size = kCrowd;
+      } else {
+        bucket.begin = begin;
+        begin += bucket.size;
+        bucket.size = 0;
+      }
     }
     ends_.resize(static_cast<std::size_t>(begin));
     for (std::size_t e = 0; e < bucketOf.size(); ++e) {
       if (bucketOf[e] == kNoBucket) continue;
-      const Segment& segment = segments[e / 2];
       Bucket& bucket = buckets_[bucketOf[e]];
+      if (bucket.size == kCrowd) {
+        crowdEnds[static_cast<std::size_t>(bucket.begin)].push_back(static_cast<int>(e));
+        continue;
+      }
+      const Segment& segment = segments[e / 2];
       ends_[static_cast<std::size_t>(bucket.begin) + static_cast<std::size_t>(bucket.size++)] =
           e % 2 == 0 ? End{segment.x1, segment.y1, static_cast<int>(e / 2)}
                      : End{segment.x2, segment.y2, static_cast<int>(e / 2)};
     }
+    crowds_.reserve(crowdEnds.size());
+    for (std::vector<int>& endsOfCrowd : crowdEnds) BuildCrowd(std::move(endsOfCrowd));
   }
 
-  // Appends the unused segments, of group `op` or sharing a bucket with it,
-  // that have an end point within reach of (x, y); a segment may come
-  // twice. Used segments met on the way are dropped from their buckets.
-  void Gather(int op, float x, float y, const std::vector<char>& used, std::vector<int>& found) {
+  // Offers `consider` the unused segments, of group `op` or sharing a bucket
+  // with it, that have an end within reach of (x, y), where the route
+  // arrives travelling in direction `arrive` (degrees); a segment may come
+  // twice. Of a crowd, only segments that may still beat `best` come:
+  // `consider` keeps `best` up to date.
+  template <typename Consider>
+  void Offer(int op, float x, float y, float arrive, const std::vector<char>& used,
+             const Candidate& best, Consider&& consider) {
     if (!joins_ || !std::isfinite(x) || !std::isfinite(y)) return;
     const std::array<std::int64_t, 2> xs = CellRange(x);
     const std::array<std::int64_t, 2> ys = CellRange(y);
     for (std::int64_t kx = xs[0]; kx <= xs[1]; ++kx) {
       for (std::int64_t ky = ys[0]; ky <= ys[1]; ++ky) {
         Bucket& bucket = buckets_[BucketOf(op, kx, ky)];
+        if (bucket.size == kCrowd) {
+          Walk(crowds_[static_cast<std::size_t>(bucket.begin)], x, y, arrive, used, best, consider);
+          continue;
+        }
+        // Used segments met on the way are dropped from their buckets.
         int kept = bucket.begin;
         for (int i = bucket.begin; i < bucket.begin + bucket.size; ++i) {
           const End end = ends_[static_cast<std::size_t>(i)];
           if (used[static_cast<std::size_t>(end.segment)]) continue;
           ends_[static_cast<std::size_t>(kept++)] = end;
-          if (std::fabs(static_cast<double>(end.x) - x) < reach_ &&
-              std::fabs(static_cast<double>(end.y) - y) < reach_) {
-            found.push_back(end.segment);
-          }
+          if (Within(end.x, end.y, x, y)) consider(end.segment);
         }
         bucket.size = kept - bucket.begin;
       }
@@ -309,9 +385,271 @@ class EndPointGrid {
     int segment = 0;
   };
   struct Bucket {
-    int begin = 0;  // first entry in ends_
-    int size = 0;   // entries still held
+    int begin = 0;  // first entry in ends_; of a crowd, its number in crowds_
+    int size = 0;   // entries still held; kCrowd for a crowd
   };
+  static constexpr int kCrowd = -1;
+
+  // A crowd's ends in a tree that halves them again and again by position
+  // or by the direction a following segment leaves them in, whichever
+  // spreads more, each part knowing the box of its points, the range of
+  // its directions and its lowest segment number. A search goes down only
+  // into parts that hold an end within reach and may still hold a turn
+  // beating the best found, the part of smaller turns first; so a star of
+  // lines from one point costs a link a few steps down the tree, and a
+  // rim of close points only the parts near the point.
+  //
+  // The ends of segments alike in all that decides a link (group, points,
+  // directions) make one entry, which offers the lowest-numbered of them
+  // still unused: of such segments the lowest is always linked first.
+  struct CrowdEntry {
+    float x = 0, y = 0;
+    float leave = 0;  // degrees, in [0, 360] outside `unordered`
+    int first = 0;    // lowest segment number of the entry
+    int next = 0;     // into members_: the segments before it are used
+    int end = 0;      // one past the entry's segments in members_
+  };
+  struct CrowdPart {
+    float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    float leaveMin = 0, leaveMax = 0;
+    int lowestFirst = 0;
+    int alive = 0;  // entries still offering a segment
+    int begin = 0, end = 0;
+    bool leaf = true;
+  };
+  struct Crowd {
+    std::vector<CrowdEntry> entries;    // in tree order
+    std::vector<CrowdPart> parts;       // part 0 the whole; part n halves into 2n + 1 and 2n + 2
+    std::vector<int> leafOf;            // the leaf part of each entry
+    std::vector<CrowdEntry> unordered;  // directions outside [0, 360]: always offered
+  };
+
+  // AngleGap works in single precision: for directions in [0, 360] it may
+  // fall short of the true angle between them by a few units in the last
+  // place of 360, never by this much.
+  static constexpr double kTurnSlack = 1e-3;  // degrees
+  static constexpr int kCrowdSize = 32;
+  static constexpr std::size_t kLeafSize = 8;
+  // How far directions spread, in degrees, that counts as far as points
+  // spreading one tolerance, when a part is halved.
+  static constexpr double kDegreesPerTolerance = 1;
+
+  bool Within(float ex, float ey, float x, float y) const {
+    return std::fabs(static_cast<double>(ex) - x) < reach_ &&
+           std::fabs(static_cast<double>(ey) - y) < reach_;
+  }
+
+  // The direction a following segment leaves end e in: the segment's start
+  // direction at its start, its end direction turned round at its end.
+  float Leave(int e) const {
+    const Segment& segment = segments_[static_cast<std::size_t>(e / 2)];
+    return e % 2 == 0 ? segment.startDir : Opposite(segment.endDir);
+  }
+
+  // All that decides a link from an end, bit for bit.
+  using LinkKey = std::array<std::uint32_t, 8>;
+  LinkKey KeyOf(int e) const {
+    const Segment& s = segments_[static_cast<std::size_t>(e / 2)];
+    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    return {static_cast<std::uint32_t>(e % 2),
+            static_cast<std::uint32_t>(s.op),
+            bits(s.x1),
+            bits(s.y1),
+            bits(s.x2),
+            bits(s.y2),
+            bits(s.startDir),
+            bits(s.endDir)};
+  }
+
+  // An entry for ends `members` (ascending) of alike segments.
+  CrowdEntry NewEntry(const std::vector<int>& members) {
+    const int e = members.front();
+    const Segment& segment = segments_[static_cast<std::size_t>(e / 2)];
+    CrowdEntry entry;
+    entry.x = e % 2 == 0 ? segment.x1 : segment.x2;
+    entry.y = e % 2 == 0 ? segment.y1 : segment.y2;
+    entry.leave = Leave(e);
+    entry.first = e / 2;
+    entry.next = static_cast<int>(members_.size());
+    for (const int member : members) members_.push_back(member / 2);
+    entry.end = static_cast<int>(members_.size());
+    return entry;
+  }
+
+  void BuildCrowd(std::vector<int> ends) {
+    Crowd& crowd = crowds_.emplace_back();
+    // Alike ends side by side, lowest segment first.
+    std::vector<std::pair<LinkKey, int>> keyed;
+    keyed.reserve(ends.size());
+    for (const int e : ends) keyed.emplace_back(KeyOf(e), e);
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < keyed.size();) {
+      std::size_t j = i;
+      ends.clear();
+      for (; j < keyed.size() && keyed[j].first == keyed[i].first; ++j) {
+        ends.push_back(keyed[j].second);
+      }
+      const CrowdEntry entry = NewEntry(ends);
+      if (entry.leave >= 0 && entry.leave <= 360) {
+        crowd.entries.push_back(entry);
+      } else {
+        crowd.unordered.push_back(entry);
+      }
+      i = j;
+    }
+    if (crowd.entries.empty()) return;
+    crowd.leafOf.resize(crowd.entries.size());
+    // Room for the parts down to the deepest leaf.
+    std::size_t parts = 1;
+    for (std::size_t count = crowd.entries.size(); count > kLeafSize; count = (count + 1) / 2) {
+      parts = 2 * parts + 1;
+    }
+    crowd.parts.resize(parts);
+    Divide(crowd, 0, 0, static_cast<int>(crowd.entries.size()));
+  }
+
+  // Makes `part` the part of entries [begin, end), halving it down to leaves.
+  void Divide(Crowd& crowd, std::size_t part, int begin, int end) {
+    CrowdPart bounds;
+    bounds.begin = begin;
+    bounds.end = end;
+    bounds.alive = end - begin;
+    const CrowdEntry& any = crowd.entries[static_cast<std::size_t>(begin)];
+    bounds.xMin = bounds.xMax = any.x;
+    bounds.yMin = bounds.yMax = any.y;
+    bounds.leaveMin = bounds.leaveMax = any.leave;
+    bounds.lowestFirst = any.first;
+    for (int p = begin; p < end; ++p) {
+      const CrowdEntry& entry = crowd.entries[static_cast<std::size_t>(p)];
+      bounds.xMin = std::min(bounds.xMin, entry.x);
+      bounds.xMax = std::max(bounds.xMax, entry.x);
+      bounds.yMin = std::min(bounds.yMin, entry.y);
+      bounds.yMax = std::max(bounds.yMax, entry.y);
+      bounds.leaveMin = std::min(bounds.leaveMin, entry.leave);
+      bounds.leaveMax = std::max(bounds.leaveMax, entry.leave);
+      bounds.lowestFirst = std::min(bounds.lowestFirst, entry.first);
+    }
+    bounds.leaf = static_cast<std::size_t>(end - begin) <= kLeafSize;
+    crowd.parts[part] = bounds;
+    if (bounds.leaf) {
+      for (int p = begin; p < end; ++p) {
+        crowd.leafOf[static_cast<std::size_t>(p)] = static_cast<int>(part);
+      }
+      return;
+    }
+    const double xSpread = (static_cast<double>(bounds.xMax) - bounds.xMin) / tolerance_;
+    const double ySpread = (static_cast<double>(bounds.yMax) - bounds.yMin) / tolerance_;
+    const double leaveSpread =
+        (static_cast<double>(bounds.leaveMax) - bounds.leaveMin) / kDegreesPerTolerance;
+    float CrowdEntry::*axis = &CrowdEntry::leave;
+    if (xSpread > ySpread && xSpread > leaveSpread) axis = &CrowdEntry::x;
+    if (ySpread > xSpread && ySpread > leaveSpread) axis = &CrowdEntry::y;
+    const int middle = begin + (end - begin) / 2;
+    std::nth_element(
+        crowd.entries.begin() + begin, crowd.entries.begin() + middle, crowd.entries.begin() + end,
+        [axis](const CrowdEntry& a, const CrowdEntry& b) { return a.*axis < b.*axis; });
+    Divide(crowd, 2 * part + 1, begin, middle);
+    Divide(crowd, 2 * part + 2, middle, end);
+  }
+
+  // The entry's lowest unused segment, or -1 when all are used.
+  int Front(CrowdEntry& entry, const std::vector<char>& used) const {
+    while (entry.next < entry.end &&
+           used[static_cast<std::size_t>(members_[static_cast<std::size_t>(entry.next)])]) {
+      ++entry.next;
+    }
+    return entry.next < entry.end ? members_[static_cast<std::size_t>(entry.next)] : -1;
+  }
+
+  // How far `coordinate` lies from [low, high]: no value in it lies nearer.
+  static double Outside(float low, float high, float coordinate) {
+    if (low <= coordinate && coordinate <= high) return 0;
+    return std::min(std::fabs(static_cast<double>(low) - coordinate),
+                    std::fabs(static_cast<double>(high) - coordinate));
+  }
+
+  // The smallest angle from `arrive` to a direction in [low, high], both in
+  // [0, 360], as exact doubles.
+  static double Apart(float low, float high, float arrive) {
+    if (low <= arrive && arrive <= high) return 0;
+    const auto apart = [arrive](float leave) {
+      const double d = std::fabs(static_cast<double>(leave) - arrive);
+      return std::min(d, 360 - d);
+    };
+    return std::min(apart(low), apart(high));
+  }
+
+  // Whether no end turning into a direction in [low, high], the lowest of
+  // them segment `lowestFirst`, can beat `best`. Equal bounds give the
+  // turn exactly, so that a tie is settled by segment number.
+  static bool CannotBeat(float low, float high, int lowestFirst, float arrive,
+                         const Candidate& best) {
+    if (!(arrive >= 0 && arrive <= 360)) return false;
+    if (std::bit_cast<std::uint32_t>(low) == std::bit_cast<std::uint32_t>(high)) {
+      const float turn = AngleGap(low, arrive);
+      return turn > best.gap ||
+             (turn == best.gap && best.segment >= 0 && lowestFirst > best.segment);
+    }
+    return Apart(low, high, arrive) - kTurnSlack > best.gap;
+  }
+
+  template <typename Consider>
+  void Search(Crowd& crowd, std::size_t part, float x, float y, float arrive,
+              const std::vector<char>& used, const Candidate& best, Consider& consider) const {
+    const CrowdPart& bounds = crowd.parts[part];
+    const double dx = Outside(bounds.xMin, bounds.xMax, x);
+    const double dy = Outside(bounds.yMin, bounds.yMax, y);
+    if (bounds.alive == 0 || dx * dx + dy * dy >= reach_ * reach_ ||
+        CannotBeat(bounds.leaveMin, bounds.leaveMax, bounds.lowestFirst, arrive, best)) {
+      return;
+    }
+    if (bounds.leaf) {
+      for (int p = bounds.begin; p < bounds.end; ++p) {
+        CrowdEntry& entry = crowd.entries[static_cast<std::size_t>(p)];
+        // Measured as Fit measures: an end beyond the tolerance here may
+        // still link by its other end, and is offered from there.
+        if (entry.next == entry.end ||
+            !(PointDistance(MakePoint(entry.x, entry.y), MakePoint(x, y)) < tolerance_) ||
+            CannotBeat(entry.leave, entry.leave, entry.first, arrive, best)) {
+          continue;
+        }
+        const int k = Front(entry, used);
+        if (k < 0) {
+          Spend(crowd, p);
+        } else {
+          consider(k);
+        }
+      }
+      return;
+    }
+    std::size_t near = 2 * part + 1, far = 2 * part + 2;
+    const CrowdPart& a = crowd.parts[near];
+    const CrowdPart& b = crowd.parts[far];
+    if (Apart(b.leaveMin, b.leaveMax, arrive) < Apart(a.leaveMin, a.leaveMax, arrive)) {
+      std::swap(near, far);
+    }
+    Search(crowd, near, x, y, arrive, used, best, consider);
+    Search(crowd, far, x, y, arrive, used, best, consider);
+  }
+
+  // Entry p offers no segment any more.
+  static void Spend(Crowd& crowd, int p) {
+    for (int part = crowd.leafOf[static_cast<std::size_t>(p)];; part = (part - 1) / 2) {
+      --crowd.parts[static_cast<std::size_t>(part)].alive;
+      if (part == 0) break;
+    }
+  }
+
+  template <typename Consider>
+  void Walk(Crowd& crowd, float x, float y, float arrive, const std::vector<char>& used,
+            const Candidate& best, Consider& consider) const {
+    for (CrowdEntry& entry : crowd.unordered) {
+      if (!Within(entry.x, entry.y, x, y)) continue;
+      const int k = Front(entry, used);
+      if (k >= 0) consider(k);
+    }
+    if (!crowd.entries.empty()) Search(crowd, 0, x, y, arrive, used, best, consider);
+  }
 
   // Below 2^36 cells from the origin, cell numbers and the reach around a
   // point are exact to far better than the 1 % margin in reach_; beyond it
@@ -348,21 +686,16 @@ class EndPointGrid {
     return static_cast<std::size_t>(h) & mask_;
   }
 
+  const std::vector<Segment>& segments_;  // read while the grid is built
+  double tolerance_;
   double cellSize_;
   double reach_;
   bool joins_;  // a tolerance of 0 or less joins nothing
   std::size_t mask_ = 0;
   std::vector<Bucket> buckets_;
   std::vector<End> ends_;  // each bucket's end points, in segment order
-};
-
-// The four ways a segment k can follow the route's last segment, by which of
-// its points lies at which end: 1 its start at E, 2 its end at E (k
-// reversed), 3 its start at S (the head reversed), 4 its end at S (both).
-struct Candidate {
-  int segment = -1;
-  int way = 0;
-  float gap = 360;  // degrees between the directions that meet
+  std::vector<Crowd> crowds_;
+  std::vector<int> members_;  // the segments of each crowd entry, ascending
 };
 
 // Step 3. Walks the segments in list order; each unused one heads a route
@@ -378,8 +711,6 @@ std::vector<ChainLink> ChainSegments(JobModel& model, std::vector<Segment>& segm
   std::vector<char> used(segments.size(), 0);
   std::vector<ChainLink> chain;
   chain.reserve(segments.size());
-  std::vector<int> found;
-
   for (std::size_t h = 0; h < segments.size(); ++h) {
     if (used[h]) continue;
     used[h] = 1;
@@ -390,46 +721,16 @@ std::vector<ChainLink> ChainSegments(JobModel& model, std::vector<Segment>& segm
     bool headAlone = true;
     while (true) {
       const Segment& last = segments[static_cast<std::size_t>(current)];
-      found.clear();
-      grid.Gather(op, last.x2, last.y2, used, found);
-      if (headAlone) grid.Gather(op, last.x1, last.y1, used, found);
-      std::sort(found.begin(), found.end());
-      found.erase(std::unique(found.begin(), found.end()), found.end());
-
-      const PointXY s = MakePoint(last.x1, last.y1);
-      const PointXY e = MakePoint(last.x2, last.y2);
       Candidate best;
-      for (int k : found) {
+      const auto consider = [&](int k) {
         const Segment& next = segments[static_cast<std::size_t>(k)];
-        if (next.op != op) continue;  // met in a shared bucket
-        const PointXY p1 = MakePoint(next.x1, next.y1);
-        const PointXY p2 = MakePoint(next.x2, next.y2);
-        const std::array<double, 4> d{PointDistance(p1, e), PointDistance(p2, e),
-                                      PointDistance(p1, s), PointDistance(p2, s)};
-        // The nearest of the ends in play decides the way, the earlier way on
-        // equal distances: two arcs closing a circle meet at both ends.
-        int way = 0;
-        for (int i = 0; i < (headAlone ? 4 : 2); ++i) {
-          if (d[i] < tolerance && (way == 0 || d[i] < d[way - 1])) way = i + 1;
-        }
-        float gap = 360;
-        switch (way) {
-          case 1:
-            gap = AngleGap(next.startDir, last.endDir);
-            break;
-          case 2:
-            gap = AngleGap(Opposite(next.endDir), last.endDir);
-            break;
-          case 3:
-            gap = AngleGap(next.startDir, Opposite(last.startDir));
-            break;
-          case 4:
-            gap = AngleGap(Opposite(next.endDir), Opposite(last.startDir));
-            break;
-          default:
-            break;
-        }
-        if (gap < best.gap) best = {k, way, gap};
+        if (next.op != op) return;  // met in a shared bucket
+        const Candidate fit = Fit(next, last, headAlone, tolerance);
+        if (Beats(fit.gap, k, best)) best = {k, fit.way, fit.gap};
+      };
+      grid.Offer(op, last.x2, last.y2, last.endDir, used, best, consider);
+      if (headAlone) {
+        grid.Offer(op, last.x1, last.y1, Opposite(last.startDir), used, best, consider);
       }
       if (best.segment < 0) break;
 
@@ -525,7 +826,10 @@ bool Nearer(double distance, int route, double bestDistance, int bestRoute) {
 // rebuilt over the routes left whenever three in four of them have been
 // placed, so that the search does not wade through emptied cells. Points
 // with a coordinate that is not finite stay out of it: their distance is
-// never below that of a finite point.
+// never below that of a finite point. Where a cell is crowded, as when
+// outlines are drawn over one another, the routes that start at one point
+// become one item, the lowest of them not yet placed, with the others
+// waiting behind it in route order.
 class RouteStartIndex {
  public:
   explicit RouteStartIndex(std::vector<PointXY> starts)
@@ -578,6 +882,7 @@ class RouteStartIndex {
   };
 
   static constexpr int kPointsPerCell = 1;
+  static constexpr int kCrowdedCell = 64;
   static constexpr std::size_t kSamplesPerEdge = 8;
 
   // Edges splitting the items' coordinates along `axis` into about `parts`
@@ -646,6 +951,36 @@ class RouteStartIndex {
       slotOf_[static_cast<std::size_t>(item.route)] = slot;
     }
     items_ = std::move(sorted);
+    if (grouped_) return;
+    for (std::size_t c = 0; c + 1 < cells_.size(); ++c) {
+      if (cells_[c].waiting <= kCrowdedCell) continue;
+      GroupAlikePoints();
+      Build();
+      return;
+    }
+  }
+
+  // Of the routes that start at one point only the lowest stays an item;
+  // each of the others waits behind the one before it.
+  void GroupAlikePoints() {
+    grouped_ = true;
+    nextAtPoint_.assign(starts_.size(), -1);
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+      if (a.x != b.x) return a.x < b.x;
+      if (a.y != b.y) return a.y < b.y;
+      return a.route < b.route;
+    });
+    std::vector<Item> fronts;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      const Item& item = items_[i];
+      if (i > 0 && item.x == items_[i - 1].x && item.y == items_[i - 1].y) {
+        nextAtPoint_[static_cast<std::size_t>(items_[i - 1].route)] = item.route;
+        cellOf_[static_cast<std::size_t>(item.route)] = -1;
+      } else {
+        fronts.push_back(item);
+      }
+    }
+    items_ = std::move(fronts);
   }
 
   void Consider(int route, PointXY start, PointXY from, Best& best) const {
@@ -723,8 +1058,20 @@ class RouteStartIndex {
     placed_[static_cast<std::size_t>(route)] = 1;
     const int cellNumber = cellOf_[static_cast<std::size_t>(route)];
     if (cellNumber < 0) return;
-    Cell& cell = cells_[static_cast<std::size_t>(cellNumber)];
     const int slot = slotOf_[static_cast<std::size_t>(route)];
+    cellOf_[static_cast<std::size_t>(route)] = -1;
+    // The next route at the same point takes the item's place.
+    int next = grouped_ ? nextAtPoint_[static_cast<std::size_t>(route)] : -1;
+    while (next >= 0 && placed_[static_cast<std::size_t>(next)]) {
+      next = nextAtPoint_[static_cast<std::size_t>(next)];
+    }
+    if (next >= 0) {
+      items_[static_cast<std::size_t>(slot)].route = next;
+      cellOf_[static_cast<std::size_t>(next)] = cellNumber;
+      slotOf_[static_cast<std::size_t>(next)] = slot;
+      return;
+    }
+    Cell& cell = cells_[static_cast<std::size_t>(cellNumber)];
     const int last = cell.begin + --cell.waiting;
     std::swap(items_[static_cast<std::size_t>(slot)], items_[static_cast<std::size_t>(last)]);
     slotOf_[static_cast<std::size_t>(items_[static_cast<std::size_t>(slot)].route)] = slot;
@@ -743,6 +1090,8 @@ class RouteStartIndex {
   int columns_ = 0, rows_ = 0;
   int builtWith_ = 0;  // routes in the grid when it was built
   int waiting_ = 0;    // routes in the grid not yet placed
+  bool grouped_ = false;
+  std::vector<int> nextAtPoint_;  // once grouped: the next route at the same point, or -1
 };
 
 // Step 7: from the part's far corner, each place takes the route not yet

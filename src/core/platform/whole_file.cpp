@@ -198,42 +198,4 @@ std::optional<std::string> ReadRegularFileHead(const std::string& path, std::siz
   return head;
 }
 
-RegularFileText ReadRegularFile(const std::string& path, std::size_t limit) {
-  RegularFileText read;
-  const auto fail = [&read](int error) {
-    read.Problem = std::generic_category().message(error);
-    read.Missing = error == ENOENT;
-    return read;
-  };
-  // Not blocking: a FIFO opens at once, and is then refused as what it is.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return fail(errno);
-  struct FileCloser {
-    int fd;
-    ~FileCloser() { ::close(fd); }
-  } closer{fd};
-  struct stat status {};
-  if (::fstat(fd, &status) != 0) return fail(errno);
-  if (S_ISDIR(status.st_mode)) return fail(EISDIR);
-  if (!S_ISREG(status.st_mode)) {
-    read.Problem = "not a regular file";
-    return read;
-  }
-  if (static_cast<std::uint64_t>(status.st_size) > limit) {
-    read.Problem = "larger than " + std::to_string(limit) + " bytes";
-    return read;
-  }
-  read.Text.resize(static_cast<std::size_t>(status.st_size));
-  std::size_t done = 0;
-  while (done < read.Text.size()) {
-    const ssize_t got = ::read(fd, read.Text.data() + done, read.Text.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return fail(errno);
-    if (got == 0) break;  // the file shrank while it was read
-    done += static_cast<std::size_t>(got);
-  }
-  read.Text.resize(done);
-  return read;
-}
-
 }  // namespace varnolith

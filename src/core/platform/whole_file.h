@@ -1,7 +1,6 @@
 // Files written where other runs, and links planted by others, may meet
 // them: a program replaces its earlier version in one step, a shared list
 // gains whole lines only, and nothing is read or written through a link.
-// Small files read whole, refusing what is not a regular file.
 #pragma once
 
 #include <cstddef>
@@ -44,17 +43,5 @@ std::error_code AppendLocked(const std::string& path, std::string_view text, boo
 // only when a regular file could not be read.
 std::optional<std::string> ReadRegularFileHead(const std::string& path, std::size_t limit,
                                                std::error_code& error);
-
-// A file read whole, or why it was not.
-struct RegularFileText {
-  std::string Text;
-  std::string Problem;   // the system's own words, or what the file is; empty when read
-  bool Missing = false;  // nothing at the path (Problem says so too)
-};
-
-// Reads the regular file at `path` whole when it holds at most `limit`
-// bytes. A directory, a FIFO or a device is refused before a byte is read:
-// a FIFO without a writer would wait for ever and a device may never end.
-RegularFileText ReadRegularFile(const std::string& path, std::size_t limit);
 
 }  // namespace varnolith

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/platform/whole_file.h"
+#include "core/platform/regular_file.h"
 
 namespace varnolith {
 namespace {
