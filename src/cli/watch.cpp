@@ -51,7 +51,9 @@ int WatchSourceDirectory(CliHost& host, JobContext& job) {
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  // No SA_RESTART: the sleep between ticks ends at once.
+  // A job's writes to a pipe go on after the signal; the sleep between
+  // ticks ends at once all the same.
+  action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 
