@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/cli_host.h"
+#include "cli/watch.h"
 #include "core/base/number_text.h"
 #include "core/base/text_utils.h"
 #include "core/context/job_context.h"
@@ -33,8 +34,6 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
-// A job list names one drawing a line; one this large is something else.
-constexpr std::size_t kLargestJobList = std::size_t{64} << 20;
 
 struct Options {
   std::vector<std::string> drawings;
@@ -46,6 +45,7 @@ struct Options {
   std::vector<std::string> toolDiameters;
   bool appendPartsList = false;
   bool strict = false;
+  bool watch = false;
 };
 
 std::string WithSeparator(std::string dir) {
@@ -60,13 +60,14 @@ int UsageError(const std::string& text) {
 
 // Which jobs the options ask for; why they make no sense otherwise.
 std::string UsageProblem(const Options& options) {
-  if (options.drawings.empty() == options.batch.empty()) {
-    return "give one or more drawings, or --batch LISTFILE";
+  if (int{!options.drawings.empty()} + int{!options.batch.empty()} + int{options.watch} != 1) {
+    return "give one or more drawings, --batch LISTFILE or --watch";
   }
   if (!options.output.empty() && options.drawings.size() != 1) {
     return "-o names the program of one drawing; " +
-           (options.drawings.empty() ? std::string("--batch lists give their own names")
-                                     : std::to_string(options.drawings.size()) + " were given");
+           (options.watch              ? std::string("--watch names each by its drawing")
+            : options.drawings.empty() ? std::string("--batch lists give their own names")
+                                       : std::to_string(options.drawings.size()) + " were given");
   }
   return {};
 }
@@ -210,6 +211,9 @@ int Run(int argc, char** argv) {
   app.add_option("--batch", options.batch,
                  "run a BATCH.LST-format job list; PROC.LST is written into the source directory")
       ->type_name("LISTFILE");
+  app.add_flag("--watch", options.watch,
+               "convert the Temp.DXF or BATCH.LST dropped into the source directory, as the "
+               "automatic start does, until SIGINT or SIGTERM");
   app.add_option("--config", options.config,
                  "settings file (default QVT.INI in the program directory; never written)")
       ->type_name("FILE");
@@ -237,7 +241,7 @@ int Run(int argc, char** argv) {
     return app.exit(error) == 0 ? 0 : kBadUsage;
   }
   if (const std::string problem = UsageProblem(options); !problem.empty()) {
-    const bool nothingAsked = options.drawings.empty() && options.batch.empty();
+    const bool nothingAsked = options.drawings.empty() && options.batch.empty() && !options.watch;
     return UsageError(problem + "\n" + (nothingAsked ? app.help() : "Run with --help for more."));
   }
 
@@ -266,6 +270,7 @@ int Run(int argc, char** argv) {
   job.StrictWarnings = options.strict;
   job.FirstJobOfBatch = true;
   job.report.ReportClear();
+  if (options.watch) return WatchSourceDirectory(host, job);
 
   std::vector<BatchListJob> jobs;
   if (options.batch.empty()) {

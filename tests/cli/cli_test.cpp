@@ -1,8 +1,12 @@
 // Runs the varnolith-cli binary with a pinned environment.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "support/test_directory.h"
 
@@ -123,8 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "varnolith-cli: -o names the program of one drawing; --batch lists give their "
                   "own names\nRun with --help for more.\n"},
         UsageCase{"a.dxf --batch jobs.lst",
-                  "varnolith-cli: give one or more drawings, or --batch LISTFILE\n"
+                  "varnolith-cli: give one or more drawings, --batch LISTFILE or --watch\n"
                   "Run with --help for more.\n"},
+        UsageCase{"--watch a.dxf",
+                  "varnolith-cli: give one or more drawings, --batch LISTFILE or --watch\n"
+                  "Run with --help for more.\n"},
+        UsageCase{"--watch -o x",
+                  "varnolith-cli: -o names the program of one drawing; --watch names each by its "
+                  "drawing\nRun with --help for more.\n"},
         UsageCase{"a.dxf --tool-diameter 3=1e30",
                   "varnolith-cli: --tool-diameter 3=1e30: not a diameter above 0 and at most 200 "
                   "mm\n"},
@@ -144,7 +155,7 @@ TEST_F(Cli, HelpDocumentsEveryOptionAndSoDoesTheManPage) {
   for (std::size_t at; (at = manPage.find("\\-")) != std::string::npos;) manPage.erase(at, 1);
   for (const char* option :
        {"--config", "--source", "--dest", "--tool-diameter", "--append-parts-list", "--batch",
-        "-o,--output", "--strict", "--version"}) {
+        "-o,--output", "--strict", "--version", "--watch"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
     EXPECT_NE(manPage.find(std::string_view(option).substr(std::string_view(option).find("--"))),
               std::string::npos)
@@ -374,6 +385,90 @@ TEST_F(Cli, SingleDrawingConvertsAndStartsANewPartsList) {
   EXPECT_EQ(result.err,
             NoSettings() + "varnolith-cli: destination nowhere/: No such file or directory\n");
 }
+
+// Waits for a state a running program brings about; false when it never
+// comes, so that a broken program fails the test instead of hanging it.
+bool Eventually(const std::function<bool()>& reached) {
+  for (int poll = 0; poll < 1200; ++poll) {
+    if (reached()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return reached();
+}
+
+// --watch started in `dir` with dxf/ as source and nc/ as destination; its
+// stdout and stderr go to files there.
+pid_t StartWatching(const fs::path& dir) {
+  const std::string programDir = "VARNOLITH_PROGRAM_DIR=" + dir.string();
+  const pid_t child = fork();
+  if (child != 0) return child;
+  if (chdir(dir.c_str()) == 0) {
+    const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    char* const env[] = {const_cast<char*>("LC_ALL=C"), const_cast<char*>(programDir.c_str()),
+                         nullptr};
+    execle(VARNOLITH_CLI_PATH, "varnolith-cli", "--source", "dxf", "--dest", "nc", "--watch",
+           static_cast<char*>(nullptr), env);
+  }
+  _exit(127);
+}
+
+class CliWatch : public Cli, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CliWatch, ConvertsEachDroppedFileAndEndsCleanlyOnASignal) {
+  WriteText(dir_ / "QVT.INI", "[Configuration]\r\nAutoStartTemp=True\r\n");
+  WriteText(dir_ / "dxf/Temp.DXF", kSquarePanel);  // left from before the start
+  fs::create_directories(dir_ / "nc");
+  const pid_t watcher = StartWatching(dir_);
+  ASSERT_GT(watcher, 0);
+  EXPECT_TRUE(Eventually([&] { return !fs::exists(dir_ / "dxf/Temp.DXF"); }));
+  EXPECT_FALSE(fs::exists(dir_ / "nc/Temp"));
+  WriteText(dir_ / "dxf/TEMP.DXF", kRoutedPanel);
+  EXPECT_TRUE(Eventually([&] { return !fs::exists(dir_ / "dxf/TEMP.DXF"); }));
+  // The row is printed as soon as the job ends, not when the program does.
+  EXPECT_TRUE(Eventually([&] { return Slurp(dir_ / "stdout.txt").ends_with(" Lines\n"); }));
+  kill(watcher, GetParam());
+  int status = 0;
+  ASSERT_EQ(waitpid(watcher, &status, 0), watcher);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Slurp(dir_ / "nc/Temp"), kRoutedProgramUnoffset);
+  EXPECT_EQ(Slurp(dir_ / "stdout.txt"),
+            "Temp\nTool 3 has no diameter: routes written without offset\n"
+            "CONVERSION COMPLETED.  5 Lines\n");
+  const std::string err = Slurp(dir_ / "stderr.txt");
+  EXPECT_NE(err.find("varnolith-cli: watching dxf/ for Temp.DXF\n"), std::string::npos) << err;
+  EXPECT_TRUE(err.ends_with(GetParam() == SIGINT ? "stopped by SIGINT\n" : "stopped by SIGTERM\n"))
+      << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliWatch, ::testing::Values(SIGINT, SIGTERM));
+
+// What --watch needs besides the options: the automatic start on in the
+// settings and a source directory.
+struct WatchRefusal {
+  std::string_view settings;
+  std::string_view err;
+};
+class CliWatchRefused : public Cli, public ::testing::WithParamInterface<WatchRefusal> {};
+TEST_P(CliWatchRefused, WithStatusTwo) {
+  WriteText(dir_ / "QVT.INI", GetParam().settings);
+  const CliResult result = RunCli("--watch --source dxf", dir_);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(result.err.ends_with(GetParam().err)) << result.err;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Settings, CliWatchRefused,
+    ::testing::Values(
+        WatchRefusal{"[Configuration]\r\nAutoStartTemp=False\r\n",
+                     "varnolith-cli: --watch: the automatic start is off in the settings "
+                     "(AutoStartTemp, AutoStartBatch)\n"},
+        WatchRefusal{"[Configuration]\r\nAutoStartBatch=True\r\n",
+                     "varnolith-cli: --watch: no source directory dxf/ (give --source or "
+                     "DXFPath)\n"}));
 
 }  // namespace
 }  // namespace varnolith

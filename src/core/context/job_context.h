@@ -46,6 +46,7 @@ struct JobContext {
 
   bool JobAborted = false;  // the current job failed or was stopped
   int JobWarnings = 0;      // warning lines of the current job
+  bool CodeOff = false;     // the drawing turned code generation off: no program
   StopState StopRequest = StopState::Idle;
 
   bool FirstJobOfBatch = false;  // the next program starts a new parts list

@@ -49,9 +49,10 @@ std::vector<BatchListJob> ReadBatchList(std::string_view text, std::string_view 
   return jobs;
 }
 
-BatchOutcome RunBatchList(JobContext& job, const std::vector<BatchListJob>& jobs,
-                          const std::function<void(std::size_t done, std::size_t total,
-                                                   std::string_view dxf)>& progress) {
+BatchOutcome RunBatchList(
+    JobContext& job, const std::vector<BatchListJob>& jobs,
+    const std::function<void(std::size_t done, std::size_t total, std::string_view dxf)>& progress,
+    const std::function<void(const BatchListJob&)>& afterJob) {
   BatchOutcome outcome;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     if (progress) progress(i, jobs.size(), jobs[i].DxfPath);
@@ -67,6 +68,7 @@ BatchOutcome RunBatchList(JobContext& job, const std::vector<BatchListJob>& jobs
       outputName = jobs[i].OutputPath;
     }
     job.report.ReportFlush();
+    if (afterJob) afterJob(jobs[i]);
     // The caller reads one name per line: a name from a list or a drawing
     // must not add lines of its own.
     outcome.ProcList += ReplaceControlCharacters(outputName) + "\r\n";

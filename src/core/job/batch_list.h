@@ -32,12 +32,17 @@ struct BatchOutcome {
   int FailedJobs = 0;
 };
 
+// A job list this large names something else than drawings; it is not read.
+inline constexpr std::size_t kLargestJobList = std::size_t{64} << 20;
+
 // Runs each job of the list, one report row per job; a refused line is
 // reported and counted as failed. `progress` is told before each job how
-// many are done and which drawing comes next.
+// many are done and which drawing comes next; `afterJob` is called after
+// each job's row is shown, with the job it ran.
 BatchOutcome RunBatchList(JobContext& job, const std::vector<BatchListJob>& jobs,
                           const std::function<void(std::size_t done, std::size_t total,
-                                                   std::string_view dxf)>& progress = {});
+                                                   std::string_view dxf)>& progress = {},
+                          const std::function<void(const BatchListJob&)>& afterJob = {});
 
 // Writes the answer file PROC.LST into `dir` in one step, replacing an
 // earlier one. On failure reports what could not be written and why, and

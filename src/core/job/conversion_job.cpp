@@ -66,6 +66,7 @@ void ConvertDrawing(JobContext& job) {
   ApplyWindowSettings(settings, notes, model);
   ReadNamedLayerTexts(job, drawing, model);
   if (model.CodeOff) {
+    job.CodeOff = true;
     job.report.ReportAppend("Code Generation Turned Off in Drawing");
     return;
   }
@@ -126,6 +127,7 @@ void RunJob(JobContext& job, std::string_view dxfPart, std::string_view outputPa
 void RunConversionJob(JobContext& job, std::string_view jobLine) {
   job.JobAborted = false;
   job.JobWarnings = 0;
+  job.CodeOff = false;
   const std::string_view line = TrimBlanks(jobLine);
   const std::size_t blank = line.find(' ');
   const std::string_view dxfPart = line.substr(0, blank);
@@ -137,6 +139,7 @@ void RunConversionJob(JobContext& job, std::string_view jobLine) {
 void RunConversionJob(JobContext& job, std::string_view dxfPath, std::string_view outputName) {
   job.JobAborted = false;
   job.JobWarnings = 0;
+  job.CodeOff = false;
   const std::string_view output =
       outputName.substr(std::min(outputName.find_first_not_of(' '), outputName.size()));
   RunJob(job, dxfPath, output);

@@ -4,13 +4,6 @@
 #include "core/output/graphics_editor.h"
 
 namespace varnolith {
-namespace {
-
-constexpr float kAfterJobWait = 0.3f;  // seconds: the row is seen before the next job starts
-constexpr int kMeters = 6;
-
-}  // namespace
-
 void ManualBatch::StartPressed() {
   pressEndedPause_ = job_.StopRequest == StopState::PausedForContinue;
   job_.JobAborted = false;
@@ -61,33 +54,16 @@ void ManualBatch::ConvertSelectedRows() {
 
 void ManualBatch::AfterJob() {
   if (job_.settings().GAMP != 0) {
-    if (job_.settings().PFM != 0) PauseForMessages();
+    if (job_.settings().PFM != 0) PauseForMessages(job_, window_);
     job_.host.LetEventsRun();
     // Continue clears JobAborted, so after a pause a failed job's program
     // is shown too; Stop skips it.
     if (job_.StopRequest <= StopState::Idle && !job_.JobAborted) {
-      WaitForEditor(StartGraphicsEditor(job_, job_.settings().GCodePath));
+      WaitForEditor(job_, window_, StartGraphicsEditor(job_, job_.settings().GCodePath));
       job_.host.LetEventsRun();
     }
   }
-  for (int meter = 0; meter < kMeters; ++meter) job_.SetMeter(meter, 0);
-  job_.host.SetProgressInterval(0);
-}
-
-void ManualBatch::PauseForMessages() {
-  window_.ShowPaused(true);
-  job_.StopRequest = StopState::PausedForContinue;
-  // Continue makes it "running" again, Stop makes it "stop asked".
-  while (job_.StopRequest > StopState::StopAsked) window_.WaitForEvents();
-  window_.ShowPaused(false);
-}
-
-void ManualBatch::WaitForEditor(ProcessId editor) {
-  if (editor == 0) return;
-  window_.ShowMainWindow(false);
-  job_.host.LetEventsRun();
-  WaitForProcessEnd(editor);
-  window_.ShowMainWindow(true);
+  ResetMeters(job_);
 }
 
 }  // namespace varnolith

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "core/context/job_context.h"
-#include "core/platform/process.h"
+#include "core/job/after_job.h"
 
 namespace varnolith {
 
 // What the manual batch needs from the main window besides the job host:
 // the file list's selection and the state of its buttons and timers.
-class BatchWindow {
+class BatchWindow : public JobWindow {
  public:
   virtual ~BatchWindow() = default;
   // The file list, rows numbered from 1.
@@ -26,13 +26,6 @@ class BatchWindow {
   virtual void ShowBatchRunning(bool running) = 0;
   // While its rows are converted, the file list refresh and Start are off.
   virtual void ShowConverting(bool converting) = 0;
-  // Paused for messages: Start is on, has the focus and reads "Continue";
-  // afterwards it reads "Start" and is off again.
-  virtual void ShowPaused(bool paused) = 0;
-  // Lets window events run, sleeping until one comes: the pause loop.
-  virtual void WaitForEvents() = 0;
-  // The main window is hidden while the graphics editor shows a program.
-  virtual void ShowMainWindow(bool shown) = 0;
 };
 
 class ManualBatch {
@@ -55,8 +48,6 @@ class ManualBatch {
   void RunBatch();
   void ConvertSelectedRows();
   void AfterJob();
-  void PauseForMessages();
-  void WaitForEditor(ProcessId editor);
 
   JobContext& job_;
   BatchWindow& window_;
