@@ -122,6 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"--batch jobs.lst --output x",
                   "varnolith-cli: -o names the program of one drawing; --batch lists give their "
                   "own names\nRun with --help for more.\n"},
+        UsageCase{"--plot p.svg a.dxf b.dxf",
+                  "varnolith-cli: --plot draws the program of one drawing\n"
+                  "Run with --help for more.\n"},
+        UsageCase{"--plot-program nc/a p.svg a.dxf",
+                  "varnolith-cli: --plot-program draws a program already written: no drawings or "
+                  "--batch with it\nRun with --help for more.\n"},
         UsageCase{"a.dxf --batch jobs.lst",
                   "varnolith-cli: give one or more drawings, or --batch LISTFILE\n"
                   "Run with --help for more.\n"},
@@ -144,7 +150,7 @@ TEST_F(Cli, HelpDocumentsEveryOptionAndSoDoesTheManPage) {
   for (std::size_t at; (at = manPage.find("\\-")) != std::string::npos;) manPage.erase(at, 1);
   for (const char* option :
        {"--config", "--source", "--dest", "--tool-diameter", "--append-parts-list", "--batch",
-        "-o,--output", "--strict", "--version"}) {
+        "-o,--output", "--strict", "--plot", "--plot-program", "--version"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
     EXPECT_NE(manPage.find(std::string_view(option).substr(std::string_view(option).find("--"))),
               std::string::npos)
@@ -373,6 +379,31 @@ TEST_F(Cli, SingleDrawingConvertsAndStartsANewPartsList) {
   EXPECT_NE(result.out.find("ERROR: Destination Path Not Found."), std::string::npos);
   EXPECT_EQ(result.err,
             NoSettings() + "varnolith-cli: destination nowhere/: No such file or directory\n");
+}
+
+// The picture of a conversion is the picture of the program it wrote.
+TEST_F(Cli, PlotDrawsTheProgramJustWrittenAndPlotProgramAnyOther) {
+  WriteText(dir_ / "panel.dxf", kRoutedPanel);
+  fs::create_directories(dir_ / "nc");
+  CliResult result = RunCli("panel.dxf --dest nc --tool-diameter 3=10 --plot panel.svg", dir_);
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_EQ(Slurp(dir_ / "nc/panel"), kRoutedProgramOffset);
+  const std::string plotted = Slurp(dir_ / "panel.svg");
+  EXPECT_TRUE(plotted.starts_with("<?xml")) << plotted;
+  EXPECT_NE(plotted.find("stroke-width=\"10\" d=\"M100,-205 L500,-205\""), std::string::npos)
+      << plotted;
+
+  result = RunCli("--tool-diameter 3=10 --plot-program nc/panel again.svg", dir_);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Slurp(dir_ / "again.svg"), plotted);
+}
+
+TEST_F(Cli, PlotProgramNamesTheLineItCannotRead) {
+  WriteText(dir_ / "bad", "G71 X600 Y400\r\nG150(A)\r\nG88 T3 X1 Y1\r\nG1 X2 Y=3\r\nM2\r\n");
+  const CliResult result = RunCli("--plot-program bad bad.svg", dir_);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, NoSettings() + "varnolith-cli: bad: line 4: Y has no number: G1 X2 Y=3\n");
+  EXPECT_FALSE(fs::exists(dir_ / "bad.svg"));
 }
 
 }  // namespace
