@@ -223,7 +223,8 @@ int PlotProgram(const std::vector<std::string>& files, const std::string& svgFil
   for (const std::string& file : files) {
     const RegularFileText read =
         ReadRegularFile(FindPathNoCase(file).value_or(file), kLargestProgram);
-    if (!read.Problem.empty()) return PlotError("cannot read the program " + file + ": " + read.Problem);
+    if (!read.Problem.empty())
+      return PlotError("cannot read the program " + file + ": " + read.Problem);
     text += read.Text;
     names += (names.empty() ? "" : " + ") + file;
   }

@@ -153,7 +153,8 @@ PlotToolDiameters ReadPlotToolDiameters(const Settings& settings, bool inches) {
   PlotToolDiameters diameters{};
   for (std::size_t tool = 1; tool < diameters.size(); ++tool) {
     const double diameter = ParseDrawingNumber(settings.TD[tool]);
-    if (std::isfinite(diameter) && diameter > 0) diameters[tool] = inches ? diameter / 25.4 : diameter;
+    if (std::isfinite(diameter) && diameter > 0)
+      diameters[tool] = inches ? diameter / 25.4 : diameter;
   }
   return diameters;
 }
@@ -175,8 +176,7 @@ std::string PlotProgramSvg(const ReadProgramResult& program, const PlotToolDiame
     const ProgramMove& move = moves[i];
     if (move.Kind == ProgramMoveKind::RouteStart) {
       const int tool = ToolNumber(move.Tool);
-      const double width =
-          tool >= 1 && tool <= 8 ? diameters[static_cast<std::size_t>(tool)] : 0;
+      const double width = tool >= 1 && tool <= 8 ? diameters[static_cast<std::size_t>(tool)] : 0;
       widest = std::max(widest, width);
       routes.push_back({i, i + 1, width});
     } else {
@@ -204,14 +204,14 @@ std::string PlotProgramSvg(const ReadProgramResult& program, const PlotToolDiame
       << "\">\n<title>";
   svg.Escaped(program.Header);
   svg << "</title>\n<defs><marker id=\"arrow\" viewBox=\"0 0 10 10\" refX=\"5\" refY=\"5\" "
-         "markerWidth=\"5\" markerHeight=\"5\" orient=\"auto\"><path d=\"M0,1 L10,5 L0,9 z\" "
+         "markerWidth=\"8\" markerHeight=\"8\" orient=\"auto\"><path d=\"M0,1 L10,5 L0,9 z\" "
          "fill=\"#c0392b\"/></marker></defs>\n";
   // The part with its origin corner, where X and Y of the program are 0.
   svg << "<rect x=\"0\" y=\"" << -size.Height << "\" width=\"" << size.Width << "\" height=\""
       << size.Height << "\" fill=\"#f7f4ee\" stroke=\"#000\" stroke-width=\"" << thin * 2
       << "\"/>\n";
-  svg << "<g stroke=\"#1e8449\" stroke-width=\"" << thin * 3 << "\"><path d=\"M0,0 L"
-      << span / 20 << ",0 M0,0 L0," << -span / 20 << "\"/><circle r=\"" << thin * 5
+  svg << "<g stroke=\"#1e8449\" stroke-width=\"" << thin * 3 << "\"><path d=\"M0,0 L" << span / 20
+      << ",0 M0,0 L0," << -span / 20 << "\"/><circle r=\"" << thin * 5
       << "\" fill=\"#1e8449\"/></g>\n";
 
   svg << "<g fill=\"none\" stroke=\"#2e75d6\" stroke-opacity=\"0.3\" stroke-linecap=\"round\" "

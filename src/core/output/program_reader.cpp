@@ -207,7 +207,8 @@ ReadProgramResult ReadProgram(std::string_view text) {
     if (std::string problem = reader.Line(line, number); !problem.empty()) {
       std::string_view shown = line;
       if (shown.ends_with('\r')) shown.remove_suffix(1);
-      result.Problem = "line " + std::to_string(number) + ": " + problem + ": " + std::string(shown);
+      result.Problem =
+          "line " + std::to_string(number) + ": " + problem + ": " + std::string(shown);
       return result;
     }
     if (end == std::string_view::npos) break;

@@ -32,7 +32,7 @@ struct ProgramMove {
 };
 
 struct ProgramSize {
-  bool Inches = false;   // "G70"; "G71" is millimetres
+  bool Inches = false;  // "G70"; "G71" is millimetres
   double Width = 0, Height = 0;
   double Thickness = 0;  // 0 when the size line gives no Z
   bool operator==(const ProgramSize&) const = default;
@@ -41,7 +41,7 @@ struct ProgramSize {
 struct ReadProgramResult {
   std::string Problem;  // "line N: ..." when a line cannot be read; nothing else is then valid
   ProgramSize Size;
-  std::string Header;   // the first "G150(" line
+  std::string Header;  // the first "G150(" line
   std::vector<ProgramMove> Moves;
   int RouteCount = 0;
 };
