@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"--plot p.svg a.dxf b.dxf",
                   "varnolith-cli: --plot draws the program of one drawing\n"
                   "Run with --help for more.\n"},
-        UsageCase{"--plot-program nc/a p.svg a.dxf",
+        UsageCase{"a.dxf --plot-program nc/a p.svg",
                   "varnolith-cli: --plot-program draws a program already written: no drawings or "
                   "--batch with it\nRun with --help for more.\n"},
         UsageCase{"a.dxf --batch jobs.lst",
