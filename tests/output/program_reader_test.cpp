@@ -110,7 +110,12 @@ std::string ExampleDrawing(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class ProgramReaderExamples : public ::testing::TestWithParam<const char*> {};
+struct ExampleProgram {
+  const char* drawing;
+  const char* program;  // the name the drawing gives its program, or the harness's
+};
+
+class ProgramReaderExamples : public ::testing::TestWithParam<ExampleProgram> {};
 
 // Every program the examples give reads back as one unbroken tool path per
 // route, each arc as wide at its end as at its start to within the
@@ -120,8 +125,10 @@ TEST_P(ProgramReaderExamples, ReadBackAsUnbrokenPaths) {
   Settings settings = TestSettings();
   settings.FlgLL = 1;
   for (std::size_t tool = 1; tool <= 8; ++tool) settings.TD[tool] = std::to_string(2 * tool + 2);
-  const ConversionResult converted = ConvertDrawingText(dir, ExampleDrawing(GetParam()), settings);
+  const ConversionResult converted =
+      ConvertDrawingText(dir, ExampleDrawing(GetParam().drawing), settings, GetParam().program);
   ASSERT_FALSE(converted.aborted) << converted.report;
+  ASSERT_NE(converted.program, "");
   const ReadProgramResult read = ReadProgram(converted.program);
   ASSERT_EQ(read.Problem, "");
   ASSERT_FALSE(read.Moves.empty());
@@ -142,7 +149,9 @@ TEST_P(ProgramReaderExamples, ReadBackAsUnbrokenPaths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, ProgramReaderExamples,
-                         ::testing::Values("cabinet_side.dxf", "door_inches.dxf", "shelf.dxf"));
+                         ::testing::Values(ExampleProgram{"cabinet_side.dxf", "SIDE-L01"},
+                                           ExampleProgram{"door_inches.dxf", "part"},
+                                           ExampleProgram{"shelf.dxf", "part"}));
 
 }  // namespace
 }  // namespace varnolith
