@@ -398,6 +398,35 @@ TEST_F(Cli, PlotDrawsTheProgramJustWrittenAndPlotProgramAnyOther) {
   EXPECT_EQ(Slurp(dir_ / "again.svg"), plotted);
 }
 
+// A program long enough to be cut into portions is drawn from all of them,
+// read as one.
+TEST_F(Cli, PlotDrawsEveryPortionOfASplitProgram) {
+  std::string dxf =
+      "0\r\nSECTION\r\n2\r\nENTITIES\r\n"
+      "0\r\nLINE\r\n8\r\nBORDER\r\n10\r\n0\r\n20\r\n0\r\n11\r\n600\r\n21\r\n0\r\n"
+      "0\r\nLINE\r\n8\r\nBORDER\r\n10\r\n600\r\n20\r\n0\r\n11\r\n600\r\n21\r\n400\r\n";
+  // 13 columns of 40 short lines, far enough apart to stay 520 routes.
+  for (int route = 0; route < 520; ++route) {
+    const std::string x = std::to_string(20 + 40 * (route / 40));
+    const std::string x2 = std::to_string(40 + 40 * (route / 40));
+    const std::string y = std::to_string(10 + 9 * (route % 40));
+    dxf += "0\r\nLINE\r\n8\r\nROUTE1F3000T3D18\r\n10\r\n" + x + "\r\n20\r\n" + y + "\r\n11\r\n" +
+           x2 + "\r\n21\r\n" + y + "\r\n";
+  }
+  WriteText(dir_ / "panel.dxf", dxf + "0\r\nENDSEC\r\n0\r\nEOF\r\n");
+  fs::create_directories(dir_ / "nc");
+  CliResult result = RunCli("panel.dxf --dest nc --plot panel.svg", dir_);
+  ASSERT_EQ(result.status, 0) << result.out << result.err;
+  ASSERT_TRUE(fs::exists(dir_ / "nc/panel2"));
+  ASSERT_FALSE(fs::exists(dir_ / "nc/panel3"));
+  WriteText(dir_ / "joined", Slurp(dir_ / "nc/panel1") + Slurp(dir_ / "nc/panel2"));
+  result = RunCli("--plot-program joined joined.svg", dir_);
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string plotted = Slurp(dir_ / "panel.svg");
+  EXPECT_EQ(plotted, Slurp(dir_ / "joined.svg"));
+  EXPECT_NE(plotted.find(">520</text>"), std::string::npos);
+}
+
 TEST_F(Cli, PlotProgramNamesTheLineItCannotRead) {
   WriteText(dir_ / "bad", "G71 X600 Y400\r\nG150(A)\r\nG88 T3 X1 Y1\r\nG1 X2 Y=3\r\nM2\r\n");
   const CliResult result = RunCli("--plot-program bad bad.svg", dir_);
