@@ -21,8 +21,11 @@
 #include "core/context/job_context.h"
 #include "core/job/batch_list.h"
 #include "core/job/conversion_job.h"
+#include "core/output/program_plot.h"
+#include "core/output/program_reader.h"
 #include "core/platform/file_lookup.h"
 #include "core/platform/regular_file.h"
+#include "core/platform/whole_file.h"
 #include "core/settings/pts_definitions.h"
 #include "core/settings/setting_ranges.h"
 #include "core/settings/settings_file.h"
@@ -34,6 +37,8 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
+// Some 30 bytes a move: room for millions of moves.
+constexpr std::size_t kLargestProgram = std::size_t{1} << 30;
 
 struct Options {
   std::vector<std::string> drawings;
@@ -46,6 +51,8 @@ struct Options {
   bool appendPartsList = false;
   bool strict = false;
   bool watch = false;
+  std::string plot;
+  std::vector<std::string> plotProgram;  // the program and the picture
 };
 
 std::string WithSeparator(std::string dir) {
@@ -60,6 +67,15 @@ int UsageError(const std::string& text) {
 
 // Which jobs the options ask for; why they make no sense otherwise.
 std::string UsageProblem(const Options& options) {
+  if (!options.plotProgram.empty()) {
+    return options.drawings.empty() && options.batch.empty() && !options.watch
+               ? std::string()
+               : "--plot-program draws a program already written: no drawings, --batch or --watch "
+                 "with it";
+  }
+  if (!options.plot.empty() && options.drawings.size() != 1) {
+    return "--plot draws the program of one drawing";
+  }
   if (int{!options.drawings.empty()} + int{!options.batch.empty()} + int{options.watch} != 1) {
     return "give one or more drawings, --batch LISTFILE or --watch";
   }
@@ -197,6 +213,34 @@ bool WriteProcListOf(JobContext& job, const std::string& list, const std::string
                        text);
 }
 
+int PlotError(const std::string& text) {
+  std::fprintf(stderr, "varnolith-cli: %s\n", text.c_str());
+  return kFailed;
+}
+
+// Draws the program of `files`, its portions in order, into `svgFile`. A
+// line that cannot be read is named on stderr by its number.
+int PlotProgram(const std::vector<std::string>& files, const std::string& svgFile,
+                const Settings& settings) {
+  std::string text, names;
+  for (const std::string& file : files) {
+    const RegularFileText read =
+        ReadRegularFile(FindPathNoCase(file).value_or(file), kLargestProgram);
+    if (!read.Problem.empty())
+      return PlotError("cannot read the program " + file + ": " + read.Problem);
+    text += read.Text;
+    names += (names.empty() ? "" : " + ") + file;
+  }
+  const ReadProgramResult program = ReadProgram(text);
+  if (!program.Problem.empty()) return PlotError(names + ": " + program.Problem);
+  const std::string svg =
+      PlotProgramSvg(program, ReadPlotToolDiameters(settings, program.Size.Inches));
+  if (const std::error_code error = ReplaceWholeFile(svgFile, {svg})) {
+    return PlotError("cannot write " + svgFile + ": " + error.message());
+  }
+  return 0;
+}
+
 int Run(int argc, char** argv) {
   Options options;
   CLI::App app{
@@ -231,6 +275,13 @@ int Run(int argc, char** argv) {
                "keep an existing AL.PNX parts list instead of starting a new one");
   app.add_flag("--strict", options.strict,
                "a job with warnings fails (its program is still written)");
+  app.add_option("--plot", options.plot,
+                 "draw the program written for the one drawing as an SVG picture")
+      ->type_name("FILE.svg");
+  app.add_option("--plot-program", options.plotProgram,
+                 "draw a program already written as an SVG picture, and convert nothing")
+      ->type_name("PROGRAM FILE.svg")
+      ->expected(2);
   app.set_version_flag("--version", "varnolith-cli " VARNOLITH_VERSION);
   app.footer(
       "Exit status: 0 when every job ended sound, 1 when any failed, 2 for bad usage.\n"
@@ -241,7 +292,8 @@ int Run(int argc, char** argv) {
     return app.exit(error) == 0 ? 0 : kBadUsage;
   }
   if (const std::string problem = UsageProblem(options); !problem.empty()) {
-    const bool nothingAsked = options.drawings.empty() && options.batch.empty() && !options.watch;
+    const bool nothingAsked = options.drawings.empty() && options.batch.empty() && !options.watch &&
+                              options.plotProgram.empty();
     return UsageError(problem + "\n" + (nothingAsked ? app.help() : "Run with --help for more."));
   }
 
@@ -262,6 +314,9 @@ int Run(int argc, char** argv) {
   if (const int status = BuildSettings(options, source, settings); status != 0) return status;
   for (std::size_t tool = 1; tool < toolDiameters.size(); ++tool) {
     if (!toolDiameters[tool].empty()) settings.TD[tool] = toolDiameters[tool];
+  }
+  if (!options.plotProgram.empty()) {
+    return PlotProgram({options.plotProgram[0]}, options.plotProgram[1], settings);
   }
 
   CliHost host(std::move(settings), isatty(STDERR_FILENO) != 0);
@@ -293,6 +348,10 @@ int Run(int argc, char** argv) {
     status = kFailed;
   }
   job.report.ReportFailedFiles();
+  if (!options.plot.empty() && !job.LastProgramFiles.empty() &&
+      PlotProgram(job.LastProgramFiles, options.plot, job.settings()) != 0) {
+    status = kFailed;
+  }
   return status;
 }
 

@@ -127,6 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"--batch jobs.lst --output x",
                   "varnolith-cli: -o names the program of one drawing; --batch lists give their "
                   "own names\nRun with --help for more.\n"},
+        UsageCase{"--plot p.svg a.dxf b.dxf",
+                  "varnolith-cli: --plot draws the program of one drawing\n"
+                  "Run with --help for more.\n"},
+        UsageCase{"a.dxf --plot-program nc/a p.svg",
+                  "varnolith-cli: --plot-program draws a program already written: no drawings, "
+                  "--batch or --watch with it\nRun with --help for more.\n"},
         UsageCase{"a.dxf --batch jobs.lst",
                   "varnolith-cli: give one or more drawings, --batch LISTFILE or --watch\n"
                   "Run with --help for more.\n"},
@@ -155,7 +161,7 @@ TEST_F(Cli, HelpDocumentsEveryOptionAndSoDoesTheManPage) {
   for (std::size_t at; (at = manPage.find("\\-")) != std::string::npos;) manPage.erase(at, 1);
   for (const char* option :
        {"--config", "--source", "--dest", "--tool-diameter", "--append-parts-list", "--batch",
-        "-o,--output", "--strict", "--version", "--watch"}) {
+        "-o,--output", "--strict", "--plot", "--plot-program", "--version", "--watch"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
     EXPECT_NE(manPage.find(std::string_view(option).substr(std::string_view(option).find("--"))),
               std::string::npos)
@@ -469,6 +475,60 @@ INSTANTIATE_TEST_SUITE_P(
         WatchRefusal{"[Configuration]\r\nAutoStartBatch=True\r\n",
                      "varnolith-cli: --watch: no source directory dxf/ (give --source or "
                      "DXFPath)\n"}));
+
+// The picture of a conversion is the picture of the program it wrote.
+TEST_F(Cli, PlotDrawsTheProgramJustWrittenAndPlotProgramAnyOther) {
+  WriteText(dir_ / "panel.dxf", kRoutedPanel);
+  fs::create_directories(dir_ / "nc");
+  CliResult result = RunCli("panel.dxf --dest nc --tool-diameter 3=10 --plot panel.svg", dir_);
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_EQ(Slurp(dir_ / "nc/panel"), kRoutedProgramOffset);
+  const std::string plotted = Slurp(dir_ / "panel.svg");
+  EXPECT_TRUE(plotted.starts_with("<?xml")) << plotted;
+  EXPECT_NE(plotted.find("stroke-width=\"10\" d=\"M100,-205 L500,-205\""), std::string::npos)
+      << plotted;
+
+  result = RunCli("--tool-diameter 3=10 --plot-program nc/panel again.svg", dir_);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Slurp(dir_ / "again.svg"), plotted);
+}
+
+// A program long enough to be cut into portions is drawn from all of them,
+// read as one.
+TEST_F(Cli, PlotDrawsEveryPortionOfASplitProgram) {
+  std::string dxf =
+      "0\r\nSECTION\r\n2\r\nENTITIES\r\n"
+      "0\r\nLINE\r\n8\r\nBORDER\r\n10\r\n0\r\n20\r\n0\r\n11\r\n600\r\n21\r\n0\r\n"
+      "0\r\nLINE\r\n8\r\nBORDER\r\n10\r\n600\r\n20\r\n0\r\n11\r\n600\r\n21\r\n400\r\n";
+  // 13 columns of 40 short lines, far enough apart to stay 520 routes.
+  for (int route = 0; route < 520; ++route) {
+    const std::string x = std::to_string(20 + 40 * (route / 40));
+    const std::string x2 = std::to_string(40 + 40 * (route / 40));
+    const std::string y = std::to_string(10 + 9 * (route % 40));
+    dxf += "0\r\nLINE\r\n8\r\nROUTE1F3000T3D18\r\n10\r\n" + x + "\r\n20\r\n" + y + "\r\n11\r\n" +
+           x2 + "\r\n21\r\n" + y + "\r\n";
+  }
+  WriteText(dir_ / "panel.dxf", dxf + "0\r\nENDSEC\r\n0\r\nEOF\r\n");
+  fs::create_directories(dir_ / "nc");
+  CliResult result = RunCli("panel.dxf --dest nc --plot panel.svg", dir_);
+  ASSERT_EQ(result.status, 0) << result.out << result.err;
+  ASSERT_TRUE(fs::exists(dir_ / "nc/panel2"));
+  ASSERT_FALSE(fs::exists(dir_ / "nc/panel3"));
+  WriteText(dir_ / "joined", Slurp(dir_ / "nc/panel1") + Slurp(dir_ / "nc/panel2"));
+  result = RunCli("--plot-program joined joined.svg", dir_);
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string plotted = Slurp(dir_ / "panel.svg");
+  EXPECT_EQ(plotted, Slurp(dir_ / "joined.svg"));
+  EXPECT_NE(plotted.find(">520</text>"), std::string::npos);
+}
+
+TEST_F(Cli, PlotProgramNamesTheLineItCannotRead) {
+  WriteText(dir_ / "bad", "G71 X600 Y400\r\nG150(A)\r\nG88 T3 X1 Y1\r\nG1 X2 Y=3\r\nM2\r\n");
+  const CliResult result = RunCli("--plot-program bad bad.svg", dir_);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, NoSettings() + "varnolith-cli: bad: line 4: Y has no number: G1 X2 Y=3\n");
+  EXPECT_FALSE(fs::exists(dir_ / "bad.svg"));
+}
 
 }  // namespace
 }  // namespace varnolith

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/context/job_host.h"
 #include "core/context/process_report.h"
@@ -53,6 +54,9 @@ struct JobContext {
   bool AppendPartsList = false;  // the /A switch: keep an existing parts list
   bool StrictWarnings = false;   // a job with warnings fails, its program still written
   std::string LastProgramName;   // the last program file written
+  // The files of the last job's program: the whole program, or its portions
+  // in order; empty until one is written.
+  std::vector<std::string> LastProgramFiles;
 
  private:
   std::array<int, 6> meters_{};

@@ -7,7 +7,7 @@
 #include "core/job/conversion_job.h"
 #include "core/output/graphics_editor.h"
 #include "core/platform/file_lookup.h"
-#include "core/platform/whole_file.h"
+#include "core/platform/regular_file.h"
 
 namespace varnolith {
 namespace {

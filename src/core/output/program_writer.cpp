@@ -203,6 +203,7 @@ bool WriteProgramFile(JobContext& job, const std::string& path, const ProgramTex
 
 void WriteCncProgram(JobContext& job, JobModel& model) {
   const Settings& settings = job.settings();
+  job.LastProgramFiles.clear();
   job.SetMeter(5, 25);
   try {
     const std::optional<CoordinateFormat> readFormat =
@@ -289,6 +290,7 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
       const std::string path = std::string(TrimBlanks(dir + outputName));
       job.LastProgramName = outputName;
       if (!WriteProgramFile(job, path, lines)) return;
+      job.LastProgramFiles.push_back(path);
       partsList.AddLine(model, format);
       job.report.ReportAppend("CONVERSION COMPLETED. " + Str(lineCount) + " Lines");
     } else {
@@ -327,6 +329,7 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
             lines.Line(static_cast<std::size_t>(e)) != "M2" ? "M2\r\n" : std::string_view();
         const std::string target = destination.Target(FileNamePart(TrimBlanks(dir + portionName)));
         if (!WriteThroughTemporary(job, target, {lines.Written(0, 1), own, end})) return;
+        job.LastProgramFiles.push_back(target);
         partsList.AddLine(model, format);
         job.report.ReportAppend("PORTION" + Str(k) + " - " + portionName + " COMPLETED. ");
         if (lastPortion) break;
