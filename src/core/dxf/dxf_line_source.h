@@ -53,7 +53,7 @@ class DxfLineSource {
   // No DXF value is longer than 2049 characters, and none of its characters
   // takes more than eight bytes (a \M+nXXXX escape): a longer line is no
   // DXF line, and reading on would only fill memory.
-  static constexpr std::size_t kLongestLine = 2049 * 8;
+  static constexpr std::size_t kLongestLine = std::size_t{2049} * 8;
 
   explicit DxfLineSource(const std::string& path, std::size_t blockSize = kBlockSize);
   ~DxfLineSource();

@@ -14,7 +14,6 @@ namespace varnolith {
 // the file list's selection and the state of its buttons and timers.
 class BatchWindow : public JobWindow {
  public:
-  virtual ~BatchWindow() = default;
   // The file list, rows numbered from 1.
   virtual int FileRowCount() const = 0;
   virtual bool FileRowSelected(int row) const = 0;
