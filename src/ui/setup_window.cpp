@@ -189,6 +189,11 @@ QWidget* SetupWindow::BuildToolsTab() {
     grid->addWidget(new QLabel(QStringLiteral("Tool Diameter TS#%1").arg(tool), tab), row, column);
     grid->addWidget(edit, row, column + 1);
   }
+  // They are not kept in the settings file: the shop sees that here.
+  auto* note =
+      new QLabel(QStringLiteral("Diameters in millimetres, kept until the program ends."), tab);
+  note->setObjectName(QStringLiteral("ToolsNote"));
+  grid->addWidget(note, 5, 0, 1, 6);
   grid->setColumnMinimumWidth(2, 24);
   grid->setColumnStretch(5, 1);
   grid->setRowStretch(4, 1);
