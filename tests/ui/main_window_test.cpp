@@ -52,12 +52,6 @@ QStringList Column(const FileGrid& grid, FileGrid::Column column) {
   return texts;
 }
 
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  file.open(QIODevice::ReadOnly);
-  return file.readAll();
-}
-
 }  // namespace
 
 class MainWindowTest : public QObject {

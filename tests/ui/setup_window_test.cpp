@@ -54,12 +54,6 @@ void UseSetupWindow(MainWindow& window, std::function<void(SetupWindow&)> use) {
   QTest::mouseClick(Child<QPushButton>(window, "SetB"), Qt::LeftButton);
 }
 
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  file.open(QIODevice::ReadOnly);
-  return file.readAll();
-}
-
 }  // namespace
 
 class SetupWindowTest : public QObject {
