@@ -1,6 +1,9 @@
 // varnolith: the desktop program. One window per user; a second start
-// brings the first one forward and ends.
+// brings the first one forward and ends. Arguments: a job line to convert
+// before the program ends, and the switches /S, /K, /V and /A.
 #include <QApplication>
+#include <string>
+#include <vector>
 
 #include "core/context/job_context.h"
 #include "ui/main_window.h"
@@ -15,7 +18,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("... duplicate instance."));
     return 0;
   }
-  varnolith::MainWindow window;
+  // QApplication has taken its own options out of argv.
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  varnolith::MainWindow window(arguments);
   QObject::connect(&instance, &varnolith::SingleInstance::ComeForwardAsked, &window,
                    &varnolith::MainWindow::ComeForward);
   window.show();

@@ -52,11 +52,13 @@ QPushButton* Button(const QString& name, const QString& caption, QWidget* parent
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(const std::vector<std::string>& arguments, QWidget* parent)
+    : QMainWindow(parent) {
   BuildWidgets();
   host_ = std::make_unique<WindowHost>(*this, *reportGrid_, *meters_, progressTimer_, settings_);
   job_ = std::make_unique<JobContext>(*host_);
   batch_ = std::make_unique<ManualBatch>(*job_, *this);
+  autoStart_ = std::make_unique<AutomaticStart>(*job_, *this, arguments);
   StartUp();
 }
 
@@ -147,6 +149,10 @@ void MainWindow::BuildWidgets() {
   connect(&progressTimer_, &QTimer::timeout, this, &MainWindow::ProgressTick);
   connect(&fileListTimer_, &QTimer::timeout, this, &MainWindow::RefreshFileList);
   connect(&previewTimer_, &QTimer::timeout, this, &MainWindow::RefreshPreview);
+  autoStartTimer_.setParent(this);
+  autoStartTimer_.setObjectName(QStringLiteral("Timer1"));
+  autoStartTimer_.setInterval(500);
+  connect(&autoStartTimer_, &QTimer::timeout, this, &MainWindow::AutoStartTick);
 
   connect(startButton_, &QPushButton::pressed, this, [this] { batch_->StartPressed(); });
   connect(startButton_, &QPushButton::released, this, [this] { batch_->StartReleased(); });
@@ -194,6 +200,7 @@ void MainWindow::StartUp() {
     report.ReportFlush();
   }
 
+  autoStartTimer_.start();
   previewRow_ = 1;
   previewTimer_.start();
   // The list shows at once rather than at the first tick.
@@ -249,6 +256,11 @@ void MainWindow::ClearFileSelection() {
 void MainWindow::ShowBatchRunning(bool running) {
   exitButton_->setText(running ? QStringLiteral("Stop") : QStringLiteral("Exit"));
   frame2_->setEnabled(!running);
+  if (running) {
+    autoStartTimer_.stop();
+  } else {
+    autoStartTimer_.start();
+  }
 }
 
 void MainWindow::ShowConverting(bool converting) {
@@ -292,6 +304,49 @@ void MainWindow::ProgressTick() {
   if (progressTimer_.interval() >= kSlowProgressInterval) meters_->CreepMeters();
 }
 
+// A tick that comes while a job of an earlier one runs returns at once.
+void MainWindow::AutoStartTick() { autoStart_->Tick(); }
+
+void MainWindow::EnableFileListRefresh(bool enabled) {
+  if (enabled) {
+    fileListTimer_.start();
+  } else {
+    fileListTimer_.stop();
+  }
+}
+
+void MainWindow::BringToFront() {
+  formerFront_ = QApplication::activeWindow();
+  StayOnTop(true);
+}
+
+void MainWindow::RestoreFront() {
+  if (formerFront_ != nullptr && formerFront_ != this) formerFront_->raise();
+}
+
+void MainWindow::SendToBack() {
+  fileGrid_->setFocus();
+  StayOnTop(false);
+  lower();
+}
+
+// Ends as a command-line job or a BATCH.LST with /K asks: the settings
+// file stays as the user left it.
+void MainWindow::EndProgram() {
+  endWithoutSaving_ = true;
+  autoStartTimer_.stop();
+  close();
+}
+
+void MainWindow::StayOnTop(bool onTop) {
+  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);  // hides the window
+    if (shown) show();
+  }
+  if (onTop) raise();
+}
+
 void MainWindow::ComeForward() {
   if (isMinimized()) showNormal();
   show();
@@ -313,7 +368,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  SaveAllSettings();
+  if (!endWithoutSaving_) SaveAllSettings();
   // A running batch ends after its current job; the program ends with it.
   if (batch_->Running()) batch_->Stop();
   event->accept();
@@ -349,11 +404,18 @@ void MainWindow::Erase() {
   ClearFileSelection();
 }
 
+// The automatic start waits while the settings are edited; what the window
+// was opened with is saved first, so that Cancel can go back to it.
 void MainWindow::OpenSetup() {
-  SetupWindow setup(this);
+  SetupWindow setup(settings_, settingsFile_, this);
   Centre(setup);
+  autoStartTimer_.stop();
   SaveAllSettings();
+  connect(&setup, &SetupWindow::CursorHelpSwitched, this, &MainWindow::ApplyCursorHelp);
   setup.exec();
+  ApplyCursorHelp();
+  autoStartTimer_.start();
+  fileGrid_->setFocus();
 }
 
 void MainWindow::SaveAllSettings() const { SaveSettings(settingsFile_, settings_); }

@@ -6,12 +6,15 @@
 
 #include <QGroupBox>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/context/job_context.h"
+#include "core/job/automatic_start.h"
 #include "core/job/manual_batch.h"
 #include "core/settings/settings.h"
 #include "ui/drawing_preview.h"
@@ -22,13 +25,14 @@
 
 namespace varnolith {
 
-class MainWindow : public QMainWindow, public BatchWindow {
+class MainWindow : public QMainWindow, public BatchWindow, public AutoStartWindow {
   Q_OBJECT
 
  public:
   // Starts up: settings and parts-list field names read, the file list's
-  // columns set, the banner in the report.
-  explicit MainWindow(QWidget* parent = nullptr);
+  // columns set, the banner in the report, the automatic start polling.
+  // `arguments`: the program's command line, a job line and switches.
+  explicit MainWindow(const std::vector<std::string>& arguments = {}, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   const Settings& CurrentSettings() const { return settings_; }
@@ -44,10 +48,20 @@ class MainWindow : public QMainWindow, public BatchWindow {
   void WaitForEvents() override;
   void ShowMainWindow(bool shown) override { setVisible(shown); }
 
+  // The automatic start's view of the window.
+  bool Attended() const override { return true; }
+  void EnablePreview(bool enabled) override { frame2_->setEnabled(enabled); }
+  void EnableFileListRefresh(bool enabled) override;
+  void BringToFront() override;
+  void RestoreFront() override;
+  void SendToBack() override;
+  void EndProgram() override;
+
  public slots:
   void RefreshFileList();  // each tick of `LoadDr`
   void RefreshPreview();   // each tick of `TimerDXF`
   void ProgressTick();     // each tick of `PBTimer`
+  void AutoStartTick();    // each tick of `Timer1`
   void ComeForward();      // a second start of the program asked for this window
 
  protected:
@@ -66,6 +80,7 @@ class MainWindow : public QMainWindow, public BatchWindow {
   void Erase();
   void OpenSetup();
   void SaveAllSettings() const;
+  void StayOnTop(bool onTop);
 
   Settings settings_;
   std::string settingsFile_;
@@ -87,9 +102,16 @@ class MainWindow : public QMainWindow, public BatchWindow {
   QTimer fileListTimer_;  // `LoadDr`
   QTimer previewTimer_;   // `TimerDXF`
 
+  // `Timer1`: polls for the automatic start; off while a manual batch runs
+  // and while the setup window is open.
+  QTimer autoStartTimer_;
+
   std::unique_ptr<WindowHost> host_;
   std::unique_ptr<JobContext> job_;
   std::unique_ptr<ManualBatch> batch_;
+  std::unique_ptr<AutomaticStart> autoStart_;
+  QPointer<QWidget> formerFront_;  // the window active when an automatic batch began
+  bool endWithoutSaving_ = false;  // the automatic start ends the program
 
   int previewRow_ = 0;  // the file list's row last entered; from 1
   int loadedRow_ = 0;   // the row whose drawing the preview shows,

@@ -17,16 +17,10 @@
 #include "shop_files.h"
 #include "ui/main_window.h"
 #include "ui/single_instance.h"
+#include "window_driving.h"
 
 namespace varnolith {
 namespace {
-
-template <typename Widget>
-Widget* Child(QWidget& window, const char* name) {
-  auto* child = window.findChild<Widget*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("no control %s", name);
-  return child;
-}
 
 FileGrid* Files(QWidget& window) { return Child<FileGrid>(window, "list1"); }
 ReportGrid* Report(QWidget& window) { return Child<ReportGrid>(window, "List2"); }
@@ -58,25 +52,6 @@ QStringList Column(const FileGrid& grid, FileGrid::Column column) {
   return texts;
 }
 
-// Whatever the window shows modally, `answer` handles it once it is up.
-void AnswerNextBox(std::function<void(QMessageBox&)> answer) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      answer(*box);
-    }
-  });
-  poll->start(10);
-}
-
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  file.open(QIODevice::ReadOnly);
-  return file.readAll();
-}
-
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -94,6 +69,7 @@ class MainWindowTest : public QObject {
   void LowerHalfDoubleClickAndExitSaveTheSettingsCompactLayoutIncluded();
   void ProgressTimerCreepsStartedMetersAfterReading();
   void SecondStartAsksTheFirstToComeForward();
+  void Timer1ConvertsATempDrawingDroppedInTheSourceDirectory();
 };
 
 void MainWindowTest::StartUpShowsBannerListAndSavedWidths() {
@@ -373,6 +349,40 @@ void MainWindowTest::SecondStartAsksTheFirstToComeForward() {
   SingleInstance second(name);
   QVERIFY(!second.Claim());
   QTRY_COMPARE(asked.count(), 1);
+}
+
+void MainWindowTest::Timer1ConvertsATempDrawingDroppedInTheSourceDirectory() {
+  ShopFiles shop("AutoStartTemp=True\r\n");
+  MainWindow window;
+  window.show();
+  QTimer& timer1 = *Child<QTimer>(window, "Timer1");
+  QVERIFY(timer1.isActive());
+  QCOMPARE(timer1.interval(), 500);
+  timer1.stop();  // the test gives the ticks
+  // The first ticks only clear stale drop files away.
+  for (int tick = 0; tick < 3; ++tick) window.AutoStartTick();
+  const QString temp = shop.DxfDir() + "TEMP.DXF";
+  QVERIFY(QFile::copy(shop.DxfDir() + "shelf.dxf", temp));
+  window.AutoStartTick();  // its size is seen
+  QVERIFY(QFile::exists(temp));
+  window.AutoStartTick();  // the same size: written whole, converted
+  QVERIFY(!QFile::exists(temp));
+  ReportGrid& report = *Report(window);
+  QCOMPARE(report.RowCount(), 1);
+  QVERIFY2(report.RowText(1).startsWith("Temp\r"), qPrintable(report.RowText(1)));
+  QVERIFY(Child<QWidget>(window, "Frame2")->isEnabled());
+  QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+  // The same drawing as Temp.DXF through the command line.
+  QDir().mkdir(shop.Path("cli"));
+  QVERIFY(QFile::copy(shop.DxfDir() + "shelf.dxf", shop.Path("cli/Temp.DXF")));
+  QProcess cli;
+  cli.start(QStringLiteral(VARNOLITH_CLI_PATH), {"--config", shop.SettingsFile(), "--dest",
+                                                 shop.Path("cli/"), shop.Path("cli/Temp.DXF")});
+  QVERIFY(cli.waitForFinished());
+  const QStringList written = QDir(shop.OutDir()).entryList(QDir::Files);
+  QCOMPARE(written, QStringList{"Temp"});
+  QCOMPARE(FileBytes(shop.OutDir() + "Temp"), FileBytes(shop.Path("cli/Temp")));
 }
 
 }  // namespace varnolith

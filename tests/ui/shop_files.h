@@ -42,4 +42,11 @@ class ShopFiles {
   QTemporaryDir root_;
 };
 
+// The whole of a file, empty when it cannot be read.
+inline QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  file.open(QIODevice::ReadOnly);
+  return file.readAll();
+}
+
 }  // namespace varnolith

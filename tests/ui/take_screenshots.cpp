@@ -1,14 +1,18 @@
 // Writes main-window-full.png and main-window-compact.png into the given
 // directory: the example drawings listed, a batch of them converted and the
-// preview showing cabinet_side.dxf, drawn offscreen.
+// preview showing cabinet_side.dxf, drawn offscreen; and setup-paths.png,
+// setup-auto-action.png, setup-preferences.png and setup-tools.png, the
+// setup window's four tabs filled as a shop might fill them.
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <cstdio>
 
 #include "shop_files.h"
 #include "ui/main_window.h"
+#include "ui/setup_window.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -36,7 +40,27 @@ int main(int argc, char** argv) {
   window.resize(1000, 400);
   QApplication::processEvents();
   const bool compact = window.grab().save(dir + "main-window-compact.png");
-  if (!full || !compact) {
+
+  varnolith::Settings settings = window.CurrentSettings();
+  settings.DXFPath = "/home/shop/dxf/";
+  settings.GCodePath = "/home/shop/programs/";
+  settings.AS1 = true;
+  settings.GAAP = 1;
+  settings.Tips = 1;
+  settings.TD[1] = "6";
+  settings.TD[2] = "8";
+  settings.TD[3] = "10";
+  settings.TD[5] = "12.7";
+  varnolith::SetupWindow setup(settings, shop.Path("unused.ini").toStdString());
+  setup.show();
+  auto& tabs = *setup.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+  bool tabsSaved = true;
+  for (const char* name : {"paths", "auto-action", "preferences", "tools"}) {
+    QApplication::processEvents();
+    tabsSaved = setup.grab().save(dir + "setup-" + name + ".png") && tabsSaved;
+    tabs.setCurrentIndex(tabs.currentIndex() + 1);
+  }
+  if (!full || !compact || !tabsSaved) {
     std::fprintf(stderr, "varnolith-screenshots: cannot write into %s\n", argv[1]);
     return 1;
   }
