@@ -1,5 +1,6 @@
 // Peak resident memory of varnolith-cli converting generated drawings, run
-// as a child process as a shop runs it: the generated panels of 10^5 and
+// as a child process as a shop runs it (the child's peak is never below
+// this process's own, which stays a few MB): the generated panels of 10^5 and
 // 10^6 entities, and drawings of one kind of entity each, whose records
 // weigh differently against their bytes in the file. Counters: the child's
 // peak_MB, the drawing's file_MB and their ratio peak_per_file.
@@ -74,7 +75,9 @@ void Number(std::string& out, int code, double value) {
   Group(out, code, text);
 }
 
-std::string OneKindDrawing(Kind kind, long count) {
+// Written in pieces: a child's peak counts its parent's at the spawn, so
+// this process keeps its own memory small.
+void WriteOneKindDrawing(std::ofstream& file, Kind kind, long count) {
   const long columns = std::max(1L, static_cast<long>(std::ceil(std::sqrt(count))));
   const double side = 40.0 + 80.0 * static_cast<double>(columns);
   std::string out;
@@ -90,6 +93,10 @@ std::string OneKindDrawing(Kind kind, long count) {
     Number(out, 21, corners[i + 1][1]);
   }
   for (long k = 0; k < count; ++k) {
+    if (out.size() > (std::size_t{1} << 16)) {
+      file << out;
+      out.clear();
+    }
     const double x = 25.0 + 80.0 * static_cast<double>(k % columns);
     const double y = 25.0 + 80.0 * static_cast<double>(k / columns);
     switch (kind) {
@@ -135,7 +142,7 @@ std::string OneKindDrawing(Kind kind, long count) {
   }
   Group(out, 0, "ENDSEC");
   Group(out, 0, "EOF");
-  return out;
+  file << out;
 }
 
 const std::string& OneKindPath(Kind kind, long count) {
@@ -145,7 +152,8 @@ const std::string& OneKindPath(Kind kind, long count) {
     path = (WorkDirectory() / ("kind" + std::to_string(static_cast<int>(kind)) + "_" +
                                std::to_string(count) + ".dxf"))
                .string();
-    std::ofstream(path, std::ios::binary) << OneKindDrawing(kind, count);
+    std::ofstream file(path, std::ios::binary);
+    WriteOneKindDrawing(file, kind, count);
   }
   return path;
 }
