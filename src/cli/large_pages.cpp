@@ -31,6 +31,7 @@
 namespace {
 
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kSmallPage = std::size_t{4} << 10;
 
 void* LargeAllocation(std::size_t bytes) {
   const std::size_t whole = (bytes + kLargePage - 1) & ~(kLargePage - 1);
@@ -56,6 +57,14 @@ class KeptLargeBlocks {
       }
     }
     if (best == nullptr) return nullptr;
+    // The pages past the request go back to the system: a block kept from
+    // a large table would otherwise hold them while a smaller one uses it.
+    // Whole pages only: malloc keeps its own words right after the block.
+    const std::size_t used = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+    const std::size_t whole = best->size & ~(kSmallPage - 1);
+    if (whole > used) {
+      (void)madvise(static_cast<char*>(best->memory) + used, whole - used, MADV_DONTNEED);
+    }
     return std::exchange(best->memory, nullptr);
   }
 

@@ -99,7 +99,7 @@ constexpr double kSmallestTextPixels = 6;
 // The entity's type word, upper case, blanks and NULs dropped.
 std::string_view TypeWord(const EntityRecord& record, std::string& scratch) {
   const TypeField& type = record.EntityType;
-  if (type.wordLength != TypeField::kOddWord) return type.View().substr(0, type.wordLength);
+  if (type.WordLength() != TypeField::kOddWord) return type.View().substr(0, type.WordLength());
   scratch = CompactText(type.View());
   return scratch;
 }
@@ -132,7 +132,7 @@ class PreviewBuilder {
 
  private:
   PreviewLayer& LayerOf(const EntityRecord& record) {
-    const std::string_view name = record.Layer.View();
+    const std::string_view name = drawing_.LayerOf(record);
     const auto [found, added] = layers_.try_emplace(name, result_.Layers.size());
     if (added) {
       PreviewLayer layer;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -29,6 +31,37 @@ TEST(LargePages, SizeBeyondRoundingIsRefused) {
   // Held where the optimizer cannot see it, which would refuse the call itself.
   volatile std::size_t bytes = std::numeric_limits<std::size_t>::max() - 16;
   EXPECT_THROW((void)::operator new(bytes), std::bad_alloc);
+}
+
+// A table's block, kept once the table is freed, serves a smaller table
+// after it: the smaller one is usable whole, and the memory around the
+// block, malloc's own included, keeps what it holds. Large blocks freed
+// before make malloc serve the block from its heap, between its own.
+TEST(LargePages, AKeptBlockServesASmallerTable) {
+  constexpr std::size_t kMB = std::size_t{1} << 20;
+  std::vector<std::unique_ptr<std::vector<char>>> held;
+  for (int i = 0; i < 6; ++i) held.push_back(std::make_unique<std::vector<char>>(30 * kMB, 'h'));
+  held.clear();
+  for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<std::vector<char>>(30 * kMB, 'h'));
+  std::vector<std::vector<char>> around;
+  for (std::size_t bytes : {20 * kMB + 5, 9 * kMB + 7}) {
+    auto table = std::make_unique<std::vector<char>>(bytes, 'b');
+    for (std::size_t small : {std::size_t{24}, std::size_t{4000}, std::size_t{200} << 10}) {
+      around.emplace_back(small, static_cast<char>(around.size() % 100 + 1));
+    }
+    table.reset();
+    std::vector<char> reused(bytes / 3 + 1, 's');
+    EXPECT_EQ(std::count(reused.begin(), reused.end(), 's'),
+              static_cast<std::ptrdiff_t>(reused.size()));
+    for (std::size_t small = 16; small < (std::size_t{1} << 20); small *= 3) {
+      around.emplace_back(small, static_cast<char>(around.size() % 100 + 1));
+    }
+  }
+  for (std::size_t i = 0; i < around.size(); ++i) {
+    EXPECT_EQ(std::count(around[i].begin(), around[i].end(), static_cast<char>(i % 100 + 1)),
+              static_cast<std::ptrdiff_t>(around[i].size()))
+        << i;
+  }
 }
 
 // Blocks of every kind, from two threads at once: none is handed out twice

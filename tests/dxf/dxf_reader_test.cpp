@@ -69,7 +69,7 @@ class DxfReader : public ::testing::Test {
     return drawing.EntityTable.at(static_cast<std::size_t>(number));
   }
   std::string Layer(int number) const {
-    return std::string(TrimBlanks(Record(number).Layer.View()));
+    return std::string(TrimBlanks(drawing.LayerOf(Record(number))));
   }
   bool ReadSound() const { return !job.JobAborted && job.report.PendingText().empty(); }
 
@@ -213,8 +213,8 @@ TEST_F(DxfReader, RecurringLinesKeepTheirOwnFields) {
     EXPECT_EQ(CompactType(Record(r), spare), CompactText(types[i])) << r;
     EXPECT_EQ(Layer(r), layers[i]) << r;
   }
-  EXPECT_EQ(Record(4).Layer.View().data(), Record(2).Layer.View().data());
-  EXPECT_EQ(Record(5).Layer.View().data(), Record(2).Layer.View().data());
+  EXPECT_EQ(Record(4).Layer, Record(2).Layer);
+  EXPECT_EQ(Record(5).Layer, Record(2).Layer);
 }
 
 TEST_F(DxfReader, ManyDistinctLinesReadAlike) {

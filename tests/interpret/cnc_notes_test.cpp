@@ -43,7 +43,7 @@ DrawingEntities NotesDrawing(std::initializer_list<std::string_view> texts = {})
 
 std::string LayerOf(const DrawingEntities& drawing, int number) {
   return std::string(
-      TrimBlanks(drawing.EntityTable.at(static_cast<std::size_t>(number)).Layer.View()));
+      TrimBlanks(drawing.LayerOf(drawing.EntityTable.at(static_cast<std::size_t>(number)))));
 }
 
 class NotesTest : public ::testing::Test {

@@ -49,13 +49,12 @@ TEST(CompactType, DropsBlanksAndNulsAnywhere) {
   }
 }
 
-// Records of one layer share its pool entry; the sequence number still
-// follows every change of layer, the unset layer and a layer of NULs
-// (the same text at another address) included.
+// The sequence number follows every change of layer, the unset layer and
+// a layer read as NULs included.
 TEST(EntityLoader, SequenceFollowsTheLayerOfEachRecord) {
   DrawingEntities drawing = DrawingWithLayers(
       {"ROUTE10", "ROUTE10", "ROUTE20", "ROUTE10", "", "", "ROUTE_30", "ROUTE20"});
-  drawing.EntityTable[6].Layer = LayerText();
+  drawing.EntityTable[6].Layer = kUnsetLayer;
   drawing.SetLayer(drawing.EntityTable[7], std::string(kLayerWidth, '\0'));
   const std::vector<int> expected = {10, 10, 20, 10, 0, 0, 30, 20};
   ASSERT_EQ(drawing.UpperBound(), static_cast<int>(expected.size()) + 2);

@@ -18,7 +18,7 @@ std::vector<std::string> LayersAfterSplit(const std::vector<std::string>& layers
   ClassifyAndSplitLayers(drawing, job);
   std::vector<std::string> out;
   for (std::size_t r = 2; r < drawing.EntityTable.size(); ++r) {
-    out.push_back(CompactText(drawing.EntityTable[r].Layer.View()));
+    out.push_back(CompactText(drawing.LayerOf(drawing.EntityTable[r])));
   }
   return out;
 }
@@ -74,8 +74,8 @@ TEST(CompositeLayers, PolylineCopiesFollowEachOtherInOrder) {
   for (int i = 0; i < 4; ++i) {
     const EntityRecord& original = drawing.EntityTable[2 + i];
     EntityRecord copy = drawing.EntityTable[7 + i];
-    EXPECT_EQ(CompactText(original.Layer.View()), "ROUTE30F3000");
-    EXPECT_EQ(CompactText(copy.Layer.View()), "ROUTE31F5000");
+    EXPECT_EQ(CompactText(drawing.LayerOf(original)), "ROUTE30F3000");
+    EXPECT_EQ(CompactText(drawing.LayerOf(copy)), "ROUTE31F5000");
     copy.Layer = original.Layer;
     EXPECT_EQ(copy, original);
   }
@@ -89,11 +89,11 @@ TEST(CompositeLayers, ManySectionsEnd) {
   ClassifyAndSplitLayers(drawing, job);
   // Each "$" of the route and boring layers becomes one copy.
   ASSERT_EQ(drawing.UpperBound(), 5 + 2 * 109);
-  EXPECT_EQ(drawing.EntityTable[2].Layer.Text(), allDollars);
-  EXPECT_EQ(CompactText(drawing.EntityTable[3].Layer.View()), "ROUTE1");
+  EXPECT_EQ(std::string(drawing.LayerOf(drawing.EntityTable[2])), allDollars);
+  EXPECT_EQ(CompactText(drawing.LayerOf(drawing.EntityTable[3])), "ROUTE1");
   int routes = 0;
   for (std::size_t r = 6; r < drawing.EntityTable.size(); ++r) {
-    const std::string layer = CompactText(drawing.EntityTable[r].Layer.View());
+    const std::string layer = CompactText(drawing.LayerOf(drawing.EntityTable[r]));
     EXPECT_EQ(layer.find('$'), std::string::npos) << layer;
     if (layer.starts_with("ROUTE")) {
       ++routes;

@@ -17,7 +17,7 @@ std::string Replaced(const std::string& layer) {
   DrawingEntities drawing = DrawingWithLayers({layer});
   JobModel job;
   ReplaceTwoLetterCodes(drawing, job);
-  return drawing.EntityTable[2].Layer.Text();
+  return std::string(drawing.LayerOf(drawing.EntityTable[2]));
 }
 
 std::string Trimmed(const std::string& layer) { return std::string(TrimBlanks(layer)); }
@@ -55,7 +55,7 @@ TEST(TwoLetterCodes, AfterwardsNoCodeIsLeft) {
   JobModel job;
   ReplaceTwoLetterCodes(drawing, job);
   for (std::size_t r = 2; r < drawing.EntityTable.size(); ++r) {
-    const std::string layer = drawing.EntityTable[r].Layer.Text();
+    const std::string layer = std::string(drawing.LayerOf(drawing.EntityTable[r]));
     for (const char* code :
          {"FA", "FD", "FR", "LD", "RO", "RI", "PD", "ES", "EX", "OZ", "XP", "YP"}) {
       EXPECT_EQ(layer.find(code, 5), std::string::npos) << layer << " keeps " << code;
@@ -302,9 +302,10 @@ TEST(HostileLayers, ReplacementEndsOnCodeRuns) {
   DrawingEntities drawing = DrawingWithLayers(layers);
   JobModel job;
   ReplaceTwoLetterCodes(drawing, job);
-  EXPECT_EQ(Trimmed(drawing.EntityTable[2].Layer.Text()).substr(0, 11),
+  EXPECT_EQ(Trimmed(std::string(drawing.LayerOf(drawing.EntityTable[2]))).substr(0, 11),
             "ROUTE " + kFA + " " + kFA + " " + kFA);
-  EXPECT_EQ(drawing.EntityTable[drawing.EntityTable.size() - 2].Layer.Text(), high);
+  EXPECT_EQ(std::string(drawing.LayerOf(drawing.EntityTable[drawing.EntityTable.size() - 2])),
+            high);
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ int GroupCode(std::string_view line) {
 // The value in upper case, cut or padded to the field's width.
 template <typename Field>
 void AssignUpper(Field& field, std::string_view value) {
-  decltype(field.chars) upper;
+  std::array<char, Field::kWidth> upper;
   const std::size_t n = std::min(value.size(), upper.size());
   std::transform(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(n), upper.begin(),
                  AsciiUpper);
@@ -304,7 +304,7 @@ class EntitiesReader {
   void StoreNumber(const GroupRule& rule, double number);
   void StoreText(std::string_view value);
   void StoreLayer(std::string_view value);
-  LayerText UpperLayer(std::string_view value);
+  LayerId UpperLayer(std::string_view value);
   void CloseRecord();
   const EntityKind& KindOf(std::string_view type);
   void OpenRecord(const EntityKind& kind);
@@ -330,8 +330,8 @@ class EntitiesReader {
   bool polylineOpen_ = false;
   char polylineFace_ = '\0';
   PolylineLayer polylineLayer_ = PolylineLayer::None;
-  LayerText polylineLayerName_;
-  LineMemo<LayerText, 64> layers_;  // the upper-case text in the pool of a layer line
+  LayerId polylineLayerName_ = kUnsetLayer;
+  LineMemo<LayerId, 64> layers_;  // the pool's number of a layer line's upper-case text
   double lastColour_ = 0;
   int lastSolid_ = 0;
   bool titleSeen_ = false;
@@ -480,10 +480,10 @@ void EntitiesReader::StoreLayer(std::string_view value) {
   }
   rec.Layer = polylineLayer_ == PolylineLayer::Remembered ? polylineLayerName_ : UpperLayer(value);
   // A panel drawn as a SOLID is placed where it is.
-  if (r_ == lastSolid_ && TrimBlanks(rec.Layer.View()) == "PANEL") noShift_ = true;
+  if (r_ == lastSolid_ && TrimBlanks(drawing_.LayerOf(rec)) == "PANEL") noShift_ = true;
 }
 
-LayerText EntitiesReader::UpperLayer(std::string_view value) {
+LayerId EntitiesReader::UpperLayer(std::string_view value) {
   return layers_.Get(value, [this](std::string_view line) {
     FixedText<kLayerWidth> field;
     AssignUpper(field, line);
@@ -538,7 +538,7 @@ void EntitiesReader::CloseRecord() {
     }
   }
   if (titleSeen_) {
-    drawing_.InstructionsLayer = CompactText(rec.Layer.View());
+    drawing_.InstructionsLayer = CompactText(drawing_.LayerOf(rec));
     titleSeen_ = false;
   }
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +19,7 @@ namespace varnolith {
 // padded with blanks to N characters.
 template <std::size_t N>
 struct FixedText {
+  static constexpr std::size_t kWidth = N;
   std::array<char, N> chars{};
 
   void Assign(std::string_view value) {
@@ -30,100 +32,103 @@ struct FixedText {
   bool operator==(const FixedText&) const = default;
 };
 
-// An entity's type field. It also keeps the length of its compacted text
-// (blanks and NULs dropped) where that text is the word the field starts
-// with, as in "POLYLINE  ": the stages compact the type of every record,
-// several times over. kOddWord where blanks or NULs come before or inside
-// the word.
-struct TypeField : FixedText<10> {
+// An entity's type field: ten characters, NULs until written. It also
+// keeps the length of its compacted text (blanks and NULs dropped) where
+// that text is the word the field starts with, as in "POLYLINE  ": the
+// stages compact the type of every record, several times over. kOddWord
+// where blanks or NULs come before or inside the word.
+class TypeField {
+ public:
+  static constexpr std::size_t kWidth = 10;
   static constexpr std::uint8_t kOddWord = 0xFF;
-  std::uint8_t wordLength = 0;  // NULs only: the empty word
 
+  // The value cut or padded with blanks to kWidth characters.
   void Assign(std::string_view value) {
-    FixedText::Assign(value);
-    wordLength = LeadingWordLength();
+    text_.Assign(value);
+    wordLength_ = LeadingWordLength();
   }
+  std::string_view View() const { return text_.View(); }
+  std::uint8_t WordLength() const { return wordLength_; }
   bool operator==(const TypeField&) const = default;
 
  private:
   std::uint8_t LeadingWordLength() const {
     const auto gap = [](char c) { return c == ' ' || c == '\0'; };
-    const auto word = std::find_if(chars.begin(), chars.end(), gap);
-    if (!std::all_of(word, chars.end(), gap)) return kOddWord;
-    return static_cast<std::uint8_t>(word - chars.begin());
+    const std::string_view text = View();
+    const auto word = std::find_if(text.begin(), text.end(), gap);
+    if (!std::all_of(word, text.end(), gap)) return kOddWord;
+    return static_cast<std::uint8_t>(word - text.begin());
   }
+
+  FixedText<kWidth> text_;
+  std::uint8_t wordLength_ = 0;  // NULs only: the empty word
 };
 
 constexpr std::size_t kLayerWidth = 114;
 
-// A record's layer: one of the texts of a LayerPool, read like a
-// FixedText<kLayerWidth> field. NULs until set.
-class LayerText {
- public:
-  LayerText() = default;
-  std::string_view View() const { return (text_ != nullptr ? *text_ : kUnset).View(); }
-  std::string Text() const { return std::string(View()); }
-  // Texts of one pool are equal only where they are the same entry.
-  bool operator==(const LayerText& other) const {
-    return text_ == other.text_ || View() == other.View();
-  }
+// A record's layer: the number of its text in the drawing's LayerPool. The
+// stages use it as the layer's number, so what a layer means is worked out
+// once per layer rather than once per record.
+using LayerId = std::uint32_t;
+// The layer of a record never given one: NULs.
+constexpr LayerId kUnsetLayer = 0;
 
- private:
-  friend class LayerPool;
-  static constexpr FixedText<kLayerWidth> kUnset{};
-  explicit LayerText(const FixedText<kLayerWidth>* text) : text_(text) {}
-
-  const FixedText<kLayerWidth>* text_ = nullptr;
-};
-
-// Each distinct layer text once: a large drawing has millions of records on
-// a few layers. Entries stay where they are for the pool's life, moves
-// included, so LayerText and views of it stay valid.
+// Each distinct layer text once, numbered in the order first interned: a
+// large drawing has millions of records on a few layers. Equal texts have
+// equal numbers, the unset layer's NULs included. Entries stay where they
+// are for the pool's life, moves included, so views of them stay valid.
 class LayerPool {
  public:
-  LayerPool() = default;
-  LayerPool(const LayerPool&) = delete;
-  LayerPool& operator=(const LayerPool&) = delete;
-  LayerPool(LayerPool&& other) noexcept
-      : texts_(std::move(other.texts_)),
-        index_(std::move(other.index_)),
-        last_(std::exchange(other.last_, nullptr)) {}
-  LayerPool& operator=(LayerPool&& other) noexcept {
-    texts_ = std::move(other.texts_);
-    index_ = std::move(other.index_);
-    last_ = std::exchange(other.last_, nullptr);
-    return *this;
+  LayerPool() { Intern(FixedText<kLayerWidth>{}); }
+  // A copy numbers every text as the original does.
+  LayerPool(const LayerPool& other) : LayerPool() {
+    for (std::size_t id = 1; id < other.texts_.size(); ++id) Intern(other.texts_[id]);
   }
+  LayerPool& operator=(const LayerPool& other) { return *this = LayerPool(other); }
+  LayerPool(LayerPool&&) noexcept = default;
+  LayerPool& operator=(LayerPool&&) noexcept = default;
 
   // The layer cut or padded with blanks to kLayerWidth characters.
-  LayerText Intern(std::string_view layer) {
+  LayerId Intern(std::string_view layer) {
     FixedText<kLayerWidth> field;
     field.Assign(layer);
     return Intern(field);
   }
-  LayerText Intern(const FixedText<kLayerWidth>& field) {
+  LayerId Intern(const FixedText<kLayerWidth>& field) {
     // Records of one layer mostly come one after another.
-    if (last_ != nullptr && *last_ == field) return LayerText(last_);
+    if (last_ < texts_.size() && texts_[last_] == field) return last_;
     const auto found = index_.find(field.View());
     if (found != index_.end()) {
       last_ = found->second;
     } else {
-      last_ = &texts_.emplace_back(field);
-      index_.emplace(last_->View(), last_);
+      last_ = static_cast<LayerId>(texts_.size());
+      index_.emplace(texts_.emplace_back(field).View(), last_);
     }
-    return LayerText(last_);
+    return last_;
   }
+
+  // The layer's kLayerWidth characters.
+  std::string_view View(LayerId id) const { return texts_[id].View(); }
+  // The number of a text of kLayerWidth characters, where it has one.
+  std::optional<LayerId> Find(std::string_view text) const {
+    const auto found = index_.find(text);
+    if (found == index_.end()) return std::nullopt;
+    return found->second;
+  }
+  // Texts numbered so far: every id is below it.
+  std::size_t size() const { return texts_.size(); }
 
  private:
   std::deque<FixedText<kLayerWidth>> texts_;
-  std::unordered_map<std::string_view, const FixedText<kLayerWidth>*> index_;
-  const FixedText<kLayerWidth>* last_ = nullptr;
+  std::unordered_map<std::string_view, LayerId> index_;
+  LayerId last_ = 0;
 };
 
 struct EntityRecord {
   TypeField EntityType;             // upper case, e.g. "POLYLINE  "
+  char Direction = '\0';            // face "1".."5" from the extrusion; NUL when none
   int TextIndex = 0;                // into EntityTextTable; 0 for no text
-  LayerText Layer;                  // upper case; vertices carry their polyline's layer
+  LayerId Layer = kUnsetLayer;      // upper case; vertices carry their polyline's layer
   float X1 = 0, Y1 = 0;             // group 10/20, drawing units
   float X2 = 0, Y2 = 0;             // group 11/21
   float Z1 = 0, Z2 = 0;             // group 30/31
@@ -138,10 +143,12 @@ struct EntityRecord {
   std::int16_t Flags70 = 0;         // group 70
   std::int16_t Justify = 0;         // groups 72 + 73, or 75
   std::int16_t VerticesFollow = 0;  // group 66
-  char Direction = '\0';            // face "1".."5" from the extrusion; NUL when none
 
   bool operator==(const EntityRecord&) const = default;
 };
+// A large drawing's table is most of the memory its reading takes: the face
+// fills the byte after the type field, and no field is padded.
+static_assert(sizeof(EntityRecord) == 80);
 
 // The unit the drawing's header names ($INSUNITS), where it is one of the
 // two a program is written in.
@@ -157,19 +164,6 @@ struct DrawingEntities {
   HeaderUnit HeaderUnits = HeaderUnit::NotGiven;
 
   DrawingEntities() { Reset(); }
-  // A copy's records take their layers from the copy's own pool.
-  DrawingEntities(const DrawingEntities& other)
-      : EntityTable(other.EntityTable),
-        EntityTextTable(other.EntityTextTable),
-        InstructionsLayer(other.InstructionsLayer),
-        HeaderUnits(other.HeaderUnits) {
-    for (EntityRecord& record : EntityTable) record.Layer = Layers.Intern(record.Layer.View());
-  }
-  DrawingEntities(DrawingEntities&&) = default;
-  DrawingEntities& operator=(const DrawingEntities& other) {
-    return *this = DrawingEntities(other);
-  }
-  DrawingEntities& operator=(DrawingEntities&&) = default;
   // A job's drawing starts empty: one blank record, the empty text, and no
   // instructions layer left over from an earlier drawing. The memory of a
   // large table goes, so that later stages can use it.
@@ -184,6 +178,7 @@ struct DrawingEntities {
   void SetLayer(EntityRecord& record, std::string_view layer) {
     record.Layer = Layers.Intern(layer);
   }
+  std::string_view LayerOf(const EntityRecord& record) const { return Layers.View(record.Layer); }
   // Grows the table by one blank record and returns its number.
   int OpenRecord() {
     EntityTable.emplace_back();

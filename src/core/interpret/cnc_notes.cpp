@@ -380,7 +380,7 @@ bool ReadNotes(JobContext& job, DrawingEntities& drawing, JobModel& model, NoteS
   model.ArcSubstitution = true;
   for (int number = 1; number <= drawing.UpperBound(); ++number) {
     const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(number)];
-    if (record.Layer.View().find(drawing.InstructionsLayer) == npos) continue;
+    if (drawing.LayerOf(record).find(drawing.InstructionsLayer) == npos) continue;
     NoteScope scope{job, drawing, model, notes, record};
     if (!ReadNote(scope, SplitNote(drawing.TextOf(record)))) return false;
   }
@@ -396,7 +396,7 @@ void ApplyRemaps(DrawingEntities& drawing, const NoteSettings& notes) {
       renames.try_emplace(rename.OldName, rename.NewName);
     for (int number = 1; number <= last; ++number) {
       EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(number)];
-      const auto found = renames.find(CompactText(record.Layer.View()));
+      const auto found = renames.find(CompactText(drawing.LayerOf(record)));
       if (found != renames.end()) drawing.SetLayer(record, found->second);
     }
   }
@@ -441,7 +441,7 @@ void ReadNamedLayerTexts(JobContext& job, const DrawingEntities& drawing, JobMod
     if (type == "EOF") break;
     if (type != "TEXT") continue;
     const std::string& text = drawing.TextOf(record);
-    const std::string_view layer = record.Layer.View();
+    const std::string_view layer = drawing.LayerOf(record);
     const std::string_view trimmedLayer = TrimBlanks(layer);
     if (trimmedLayer == "NAME") {
       if (const auto name = TakeDrawingProgramName(job, text)) {

@@ -106,7 +106,7 @@ void EntityLoader::Load(JobContext& job, DrawingEntities& drawing, JobModel& mod
   // Every field is written below, so the entity is not cleared first.
   e.Type = r.EntityType.View();
   e.Text = drawing.TextOf(r);
-  e.Layer = r.Layer.View();
+  e.Layer = drawing.LayerOf(r);
   e.X1 = r.X1 * scale;
   e.Y1 = r.Y1 * scale;
   e.X2 = r.X2 * scale;

@@ -51,9 +51,8 @@ struct EntityLoader {
   const JobModel* indexedModel_ = nullptr;
   int indexedTagCount_ = -1;
   // The sequence number of the layer read last: entities of one layer
-  // mostly follow one another, and share their entry of the drawing's
-  // layer pool. A loader reads the records of one drawing.
-  std::optional<LayerText> sequenceLayer_;
+  // mostly follow one another. A loader reads the records of one drawing.
+  std::optional<LayerId> sequenceLayer_;
   int layerSequence_ = 0;
 };
 
@@ -65,8 +64,8 @@ using EntityType = ShortText<10>;
 std::string_view CompactOddType(const EntityRecord& record, EntityType& spare);
 inline std::string_view CompactType(const EntityRecord& record, EntityType& spare) {
   const TypeField& field = record.EntityType;
-  if (field.wordLength == TypeField::kOddWord) return CompactOddType(record, spare);
-  return std::string_view(field.chars.data(), field.wordLength);
+  if (field.WordLength() == TypeField::kOddWord) return CompactOddType(record, spare);
+  return field.View().substr(0, field.WordLength());
 }
 
 }  // namespace varnolith

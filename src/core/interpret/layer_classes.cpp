@@ -9,7 +9,6 @@
 
 #include "core/base/number_text.h"
 #include "core/interpret/layer_codes.h"
-#include "core/interpret/layer_numbers.h"
 
 namespace varnolith {
 namespace {
@@ -46,36 +45,36 @@ bool SplitCuttingBorders(DrawingEntities& drawing) {
   // The table's last record stays blank and is not looked at; copies go
   // after it.
   const std::size_t last = drawing.EntityTable.size() - 1;
-  LayerNumbers numbers;
-  std::vector<char> splits;          // by layer number: a border layer with a "$"
+  // By layer id: a border layer with a "$".
+  std::vector<std::optional<bool>> splits(drawing.Layers.size());
   std::vector<std::size_t> cutting;  // the records that gain a copy
   bool sections = false;
   for (std::size_t r = 1; r < last; ++r) {
-    const auto [number, added] = numbers.Of(drawing.EntityTable[r].Layer);
-    if (added) {
-      const std::string_view text = numbers.Text(number);
+    std::optional<bool>& split = splits[drawing.EntityTable[r].Layer];
+    if (!split) {
+      const std::string_view text = drawing.LayerOf(drawing.EntityTable[r]);
       const bool dollar = text.find('$') != npos;
       sections = sections || dollar;
-      splits.push_back(dollar && BeginsWithBorder(text));
+      split = dollar && BeginsWithBorder(text);
     }
-    if (splits[number]) cutting.push_back(r);
+    if (*split) cutting.push_back(r);
   }
   drawing.EntityTable.reserve(drawing.EntityTable.size() + cutting.size());
   for (const std::size_t r : cutting) {
-    const std::string layer = drawing.EntityTable[r].Layer.Text();
+    const std::string layer(drawing.LayerOf(drawing.EntityTable[r]));
     const std::size_t dollar = layer.find('$');
     EntityRecord copy = drawing.EntityTable[r];
     drawing.SetLayer(copy, "ROUTE" + layer.substr(dollar + 1));
     drawing.SetLayer(drawing.EntityTable[r], std::string_view(layer).substr(0, dollar));
     drawing.EntityTable.push_back(copy);
   }
-  return sections || (last > 0 && drawing.EntityTable[last].Layer.View().find('$') != npos);
+  return sections || (last > 0 && drawing.LayerOf(drawing.EntityTable[last]).find('$') != npos);
 }
 
 // The layer with its sequence number spread out; gaps of ten leave room
 // for the sections of composite layers.
-LayerText SpreadSequenceNumber(DrawingEntities& drawing, const LayerText& layer) {
-  const std::string_view text = layer.View();
+LayerId SpreadSequenceNumber(DrawingEntities& drawing, LayerId layer) {
+  const std::string_view text = drawing.Layers.View(layer);
   if (!HasSequencePrefix(text)) return layer;
   const SequenceDigits digits = ReadSequenceDigits(text);
   if (digits.number == 0) return layer;
@@ -86,13 +85,13 @@ LayerText SpreadSequenceNumber(DrawingEntities& drawing, const LayerText& layer)
 }
 
 void SpreadSequenceNumbers(DrawingEntities& drawing) {
-  LayerNumbers numbers;
-  std::vector<LayerText> spreadOf;  // by layer number
+  // Spreading adds layers; the records are on those there were before.
+  std::vector<std::optional<LayerId>> spreadOf(drawing.Layers.size());
   for (std::size_t r = 1; r < drawing.EntityTable.size(); ++r) {
     EntityRecord& record = drawing.EntityTable[r];
-    const auto [number, added] = numbers.Of(record.Layer);
-    if (added) spreadOf.push_back(SpreadSequenceNumber(drawing, record.Layer));
-    record.Layer = spreadOf[number];
+    std::optional<LayerId>& spread = spreadOf[record.Layer];
+    if (!spread) spread = SpreadSequenceNumber(drawing, record.Layer);
+    record.Layer = *spread;
   }
 }
 
@@ -172,7 +171,8 @@ std::optional<SectionSplit> SplitFirstSection(std::string layer) {
 // Splits the first "$" section of record r off into a copy appended to the
 // table.
 void SplitFirstSection(DrawingEntities& drawing, std::size_t r) {
-  std::optional<SectionSplit> split = SplitFirstSection(drawing.EntityTable[r].Layer.Text());
+  std::optional<SectionSplit> split =
+      SplitFirstSection(std::string(drawing.LayerOf(drawing.EntityTable[r])));
   if (!split) return;
   EntityRecord copy = drawing.EntityTable[r];
   drawing.SetLayer(copy, split->copy);
@@ -199,26 +199,26 @@ void SplitCompositeLayers(DrawingEntities& drawing) {
   // table, and growing it step by step would hold each smaller table
   // beside the next.
   {
-    LayerNumbers numbers;
-    std::vector<std::size_t> copiesOf;  // by layer number
+    std::vector<std::optional<std::size_t>> copiesOf(drawing.Layers.size());  // by layer id
     std::size_t copies = 0;
     for (std::size_t r = 1; r < drawing.EntityTable.size(); ++r) {
-      const auto [number, added] = numbers.Of(drawing.EntityTable[r].Layer);
-      if (added) copiesOf.push_back(SectionCopies(numbers.Text(number)));
-      copies += copiesOf[number];
+      const LayerId id = drawing.EntityTable[r].Layer;
+      if (!copiesOf[id]) copiesOf[id] = SectionCopies(drawing.Layers.View(id));
+      copies += *copiesOf[id];
     }
     drawing.EntityTable.reserve(drawing.EntityTable.size() + copies);
   }
-  LayerNumbers numbers;
-  std::vector<char> sectioned;  // by layer number: holds a "$"
+  std::vector<std::optional<bool>> sectioned;  // by layer id: holds a "$"
   std::size_t begin = 1;
   std::size_t end = drawing.EntityTable.size();
   // First every record, then only the copies the round before appended.
   while (begin < end) {
     for (std::size_t r = begin; r < end; ++r) {
-      const auto [number, added] = numbers.Of(drawing.EntityTable[r].Layer);
-      if (added) sectioned.push_back(numbers.Text(number).find('$') != npos);
-      if (sectioned[number]) SplitFirstSection(drawing, r);
+      // Each split adds the layers of its copy.
+      const LayerId id = drawing.EntityTable[r].Layer;
+      if (id >= sectioned.size()) sectioned.resize(drawing.Layers.size());
+      if (!sectioned[id]) sectioned[id] = drawing.Layers.View(id).find('$') != npos;
+      if (*sectioned[id]) SplitFirstSection(drawing, r);
     }
     begin = end;
     end = drawing.EntityTable.size();

@@ -13,7 +13,6 @@
 #include "core/base/number_text.h"
 #include "core/base/text_utils.h"
 #include "core/interpret/layer_classes.h"
-#include "core/interpret/layer_numbers.h"
 
 namespace varnolith {
 namespace {
@@ -129,41 +128,39 @@ void ReplaceTwoLetterCodes(DrawingEntities& drawing, JobModel& job) {
   // A drawing has many entities and few layer names: each distinct name is
   // rewritten once per round, and rounds repeat while any name asks for one.
   // The names as read stay in the table until the rewritten names are stored.
-  LayerNumbers numbers;
-  std::vector<std::string> names;
-  std::vector<std::uint32_t> nameOf(drawing.EntityTable.size());
+  const LayerPool& pool = drawing.Layers;
+  std::vector<std::optional<std::string>> names(pool.size());  // by layer id, of records only
   // Replacements start at the 6th character, so only a layer beginning
   // "BORDE" can be a border layer during the rounds. The names of such
   // records in record order; a record on the same name as the one before
   // it would only apply the same codes again.
-  std::vector<std::uint32_t> borderNames;
+  std::vector<LayerId> borderNames;
   for (std::size_t r = 1; r < drawing.EntityTable.size(); ++r) {
-    const auto [number, added] = numbers.Of(drawing.EntityTable[r].Layer);
-    nameOf[r] = number;
-    if (added) names.emplace_back(numbers.Text(number));
-    if (r > 1 && number == nameOf[r - 1]) continue;
-    if (numbers.Text(number).starts_with("BORDE") &&
-        (borderNames.empty() || borderNames.back() != number)) {
-      borderNames.push_back(number);
+    const LayerId id = drawing.EntityTable[r].Layer;
+    if (!names[id]) names[id].emplace(pool.View(id));
+    if (r > 1 && id == drawing.EntityTable[r - 1].Layer) continue;
+    if (pool.View(id).starts_with("BORDE") && (borderNames.empty() || borderNames.back() != id)) {
+      borderNames.push_back(id);
     }
   }
   bool again = true;
   while (again) {
     again = false;
-    for (std::string& name : names) {
-      if (ReplaceCodesOnce(name)) again = true;
+    for (std::optional<std::string>& name : names) {
+      if (name && ReplaceCodesOnce(*name)) again = true;
     }
-    for (const std::uint32_t number : borderNames) {
-      const std::string& name = names[number];
+    for (const LayerId id : borderNames) {
+      const std::string& name = *names[id];
       if (BeginsWithBorder(name)) ApplyOriginCodes(name, job);
     }
   }
-  std::vector<std::optional<LayerText>> rewritten(names.size());
-  for (std::uint32_t i = 0; i < names.size(); ++i) {
-    if (names[i] != numbers.Text(i)) rewritten[i] = drawing.Layers.Intern(names[i]);
+  std::vector<LayerId> rewritten(names.size());
+  for (LayerId id = 0; id < names.size(); ++id) {
+    rewritten[id] =
+        names[id] && *names[id] != pool.View(id) ? drawing.Layers.Intern(*names[id]) : id;
   }
   for (std::size_t r = 1; r < drawing.EntityTable.size(); ++r) {
-    if (rewritten[nameOf[r]]) drawing.EntityTable[r].Layer = *rewritten[nameOf[r]];
+    drawing.EntityTable[r].Layer = rewritten[drawing.EntityTable[r].Layer];
   }
 }
 

@@ -4,12 +4,13 @@
 #include <cmath>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "core/base/number_text.h"
 #include "core/base/text_utils.h"
 #include "core/interpret/layer_classes.h"
 #include "core/interpret/layer_codes.h"
-#include "core/interpret/layer_numbers.h"
 
 namespace varnolith {
 namespace {
@@ -46,7 +47,7 @@ bool ScanBorderAndOperations(JobContext& job, DrawingEntities& drawing, JobModel
                                          model.OperationList.end());
   // A routing layer is listed when first met; records of one layer need
   // not follow one another.
-  LayerNumbers numbers;
+  std::vector<char> met(drawing.Layers.size());  // by layer id
   bool borderSeen = false;
   CurrentEntity e;
   EntityType spare;
@@ -54,8 +55,8 @@ bool ScanBorderAndOperations(JobContext& job, DrawingEntities& drawing, JobModel
   const int upper = drawing.UpperBound();
   while (n <= upper) {
     const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(n)];
-    if (const auto [number, added] = numbers.Of(record.Layer); added) {
-      const std::string_view layer = numbers.Text(number);
+    if (!std::exchange(met[record.Layer], true)) {
+      const std::string_view layer = drawing.LayerOf(record);
       if (IsRoutingLayer(layer) && listed.emplace(layer).second) {
         model.OperationList.emplace_back(layer);
       }

@@ -332,35 +332,31 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
 const std::vector<int>& PathBuilder::RecordsOnLayer(const DrawingEntities& drawing,
                                                     std::string_view layer) {
   if (indexedTable_ != drawing.EntityTable.data() || indexedSize_ != drawing.EntityTable.size()) {
-    layerNumbers_ = LayerNumbers();
-    recordsOfLayer_.clear();
+    recordsOfLayer_.assign(drawing.Layers.size(), {});
     for (int n = 1; n <= drawing.UpperBound(); ++n) {
-      const auto [number, added] =
-          layerNumbers_.Of(drawing.EntityTable[static_cast<std::size_t>(n)].Layer);
-      if (added) recordsOfLayer_.emplace_back();
-      recordsOfLayer_[number].push_back(n);
+      recordsOfLayer_[drawing.EntityTable[static_cast<std::size_t>(n)].Layer].push_back(n);
     }
     indexedTable_ = drawing.EntityTable.data();
     indexedSize_ = drawing.EntityTable.size();
   }
   static const std::vector<int> kNone;
-  const std::optional<std::uint32_t> number = layerNumbers_.Find(layer);
-  return number ? recordsOfLayer_[*number] : kNone;
+  const std::optional<LayerId> id = drawing.Layers.Find(layer);
+  return id ? recordsOfLayer_[*id] : kNone;
 }
 
 void ReportUncutEntities(JobContext& job, const DrawingEntities& drawing, const JobModel& model) {
   const std::unordered_set<std::string_view> routingLayers(model.OperationList.begin() + 4,
                                                            model.OperationList.end());
-  LayerNumbers numbers;
-  std::vector<char> routing;  // by layer number
+  std::vector<char> routing(drawing.Layers.size());  // by layer id
+  for (LayerId id = 0; id < routing.size(); ++id) {
+    routing[id] = routingLayers.contains(drawing.Layers.View(id));
+  }
   std::vector<std::string> uncut;
-  const FixedText<10>* lastType = nullptr;
+  const TypeField* lastType = nullptr;
   EntityType spare;
   for (int n = 1; n <= drawing.UpperBound(); ++n) {
     const EntityRecord& record = drawing.EntityTable[static_cast<std::size_t>(n)];
-    const auto [number, added] = numbers.Of(record.Layer);
-    if (added) routing.push_back(routingLayers.contains(numbers.Text(number)));
-    if (!routing[number]) continue;
+    if (!routing[record.Layer]) continue;
     // The type of the record looked at last is settled already.
     if (lastType != nullptr && record.EntityType == *lastType) continue;
     lastType = &record.EntityType;

@@ -12,7 +12,6 @@
 #include "core/context/job_context.h"
 #include "core/dxf/entity_table.h"
 #include "core/interpret/entity_loader.h"
-#include "core/interpret/layer_numbers.h"
 #include "core/model/job_model.h"
 
 namespace varnolith {
@@ -58,8 +57,7 @@ class PathBuilder {
   // A polyline header without widths of its own keeps the last ones given.
   float startWidth_ = 0;
   float endWidth_ = 0;
-  LayerNumbers layerNumbers_;
-  std::vector<std::vector<int>> recordsOfLayer_;  // by layer number
+  std::vector<std::vector<int>> recordsOfLayer_;  // by layer id
   const EntityRecord* indexedTable_ = nullptr;
   std::size_t indexedSize_ = 0;
   std::unordered_map<std::string, LayerCodeValues> codeCache_;
