@@ -20,6 +20,13 @@ bool IsHeaderOrComment(std::string_view line) {
 
 bool EndsProgram(std::string_view line) { return RoundHalfEven(ReadWordNumber(line, 'M')) == 2; }
 
+// The tool of a route start line: its number (0 when unusable) and the
+// text written after "T" on the rebuilt line.
+struct RouteTool {
+  std::int32_t number = 0;
+  std::string text = "0";
+};
+
 RouteTool ReadRouteTool(std::string_view line) {
   RouteTool tool;
   const std::size_t at = line.find('T');
@@ -63,23 +70,33 @@ ProgramCommand& ProgramCommands::Add(ProgramCommand::Type what, double x, double
   return command;
 }
 
+std::uint32_t ProgramCommands::Keep(std::string text) {
+  texts_.push_back(std::move(text));
+  return static_cast<std::uint32_t>(texts_.size() - 1);
+}
+
+ProgramCommand& ProgramCommands::AddWithText(ProgramCommand::Type what, std::string text) {
+  ProgramCommand& command = commands_.emplace_back();
+  command.What = what;
+  command.Text = Keep(std::move(text));
+  return command;
+}
+
 void ProgramCommands::AddText(std::string line) {
   using Type = ProgramCommand::Type;
   if (IsHeaderOrComment(line)) {
-    commands_.emplace_back().Text = std::move(line);
+    AddWithText(Type::Text, std::move(line));
     return;
   }
   if (EndsProgram(line)) {
-    ProgramCommand& end = commands_.emplace_back();
-    end.What = Type::End;
-    end.Text = std::move(line);
+    AddWithText(Type::End, std::move(line));
     return;
   }
   const double g = RoundHalfEven(ReadWordNumber(line, 'G'));
   const bool move = routeStarted_ && (g == 1 || g == 2 || g == 3);
   if (g != 88 && !move) {
     // Everything else, moves outside any route included, keeps its place.
-    commands_.emplace_back().Text = std::move(line);
+    AddWithText(Type::Text, std::move(line));
     return;
   }
   const double x = ReadWordNumber(line, 'X');
@@ -88,7 +105,7 @@ void ProgramCommands::AddText(std::string line) {
     RouteTool tool = ReadRouteTool(line);
     ProgramCommand& start = Add(Type::RouteStart, x, y);
     start.Tool = tool.number;
-    start.Text = std::move(tool.text);
+    start.Text = Keep(std::move(tool.text));
     routeStarted_ = true;
   } else if (g == 1) {
     Add(Type::Line, x, y);
@@ -109,22 +126,26 @@ void ProgramCommands::RouteStart(std::string_view words, float x, float y) {
     const std::string line = "G88 " + lastStart_.words;
     lastStart_.startsRoute = words.find_first_of("XY") == std::string_view::npos &&
                              !EndsProgram(line) && RoundHalfEven(ReadWordNumber(line, 'G')) == 88;
-    lastStart_.tool = lastStart_.startsRoute ? ReadRouteTool(line) : RouteTool{};
+    if (lastStart_.startsRoute) {
+      RouteTool tool = ReadRouteTool(line);
+      lastStart_.tool = tool.number;
+      lastStart_.toolText = Keep(std::move(tool.text));
+    }
   }
   if (!lastStart_.startsRoute) {
     AddText(MotionLineText(MoveKind::RouteStart, words, x, y, 0, 0, format_));
     return;
   }
   ProgramCommand& start = Add(ProgramCommand::Type::RouteStart, numbers_.Of(x), numbers_.Of(y));
-  start.Tool = lastStart_.tool.number;
-  start.Text = lastStart_.tool.text;
+  start.Tool = lastStart_.tool;
+  start.Text = lastStart_.toolText;
   routeStarted_ = true;
 }
 
 void ProgramCommands::Line(float feed, float x, float y) {
   if (!routeStarted_) {
-    commands_.emplace_back().Text =
-        MotionLineText(MoveKind::Line, FeedWord(feed), x, y, 0, 0, format_);
+    AddWithText(ProgramCommand::Type::Text,
+                MotionLineText(MoveKind::Line, FeedWord(feed), x, y, 0, 0, format_));
     return;
   }
   const double readX = numbers_.Of(x);
@@ -133,9 +154,9 @@ void ProgramCommands::Line(float feed, float x, float y) {
 
 void ProgramCommands::Arc(bool clockwise, float x, float y, float i, float j) {
   if (!routeStarted_) {
-    commands_.emplace_back().Text =
-        MotionLineText(clockwise ? MoveKind::ClockwiseArc : MoveKind::CounterClockwiseArc, {}, x, y,
-                       i, j, format_);
+    AddWithText(ProgramCommand::Type::Text,
+                MotionLineText(clockwise ? MoveKind::ClockwiseArc : MoveKind::CounterClockwiseArc,
+                               {}, x, y, i, j, format_));
     return;
   }
   const double readX = numbers_.Of(x);

@@ -23,25 +23,20 @@ namespace varnolith {
 // the letter's next occurrence by the drawing number rule; 0 without one.
 double ReadWordNumber(std::string_view line, char letter);
 
-// The tool of a route start line: its number (0 when unusable) and the
-// text written after "T" on the rebuilt line.
-struct RouteTool {
-  std::int32_t number = 0;
-  std::string text = "0";
-};
-
 struct ProgramCommand {
   enum class Type : std::uint8_t {
     Text,        // a line copied as it stands
-    End,         // the program's end line, Text: nothing after it is written
-    RouteStart,  // a route starting at (X, Y) with tool Tool, written "T" and Text
+    End,         // the program's end line: nothing after it is written
+    RouteStart,  // a route starting at (X, Y) with tool Tool, written "T" and its text
     Line,        // a straight move of the route to (X, Y)
     Arc,         // an arc of the route to (X, Y)
   };
   Type What = Type::Text;
   bool Clockwise = false;  // an arc's turn: "G2", else "G3"
   std::int32_t Tool = 0;   // a route start's tool number; 0 when unusable
-  std::string Text;
+  // Text, End and RouteStart: the text, kept beside the commands (a move
+  // has none, and a program is mostly moves).
+  std::uint32_t Text = 0;
   double X = 0, Y = 0;  // the end point, or the route's start point
   double I = 0, J = 0;  // an arc's centre from where it starts
   double Radius = 0;    // an arc given by its radius alone; 0 otherwise
@@ -70,6 +65,7 @@ class ProgramCommands final : public MotionLineSink {
 
   std::size_t size() const { return commands_.size(); }
   std::span<const ProgramCommand> Commands() const { return commands_; }
+  const std::string& TextOf(const ProgramCommand& command) const { return texts_[command.Text]; }
 
  private:
   // The words of route start lines, read once for a run of starts of one
@@ -77,9 +73,12 @@ class ProgramCommands final : public MotionLineSink {
   struct StartWords {
     std::string words;
     bool startsRoute = false;
-    RouteTool tool;
+    std::int32_t tool = 0;
+    std::uint32_t toolText = 0;
   };
   ProgramCommand& Add(ProgramCommand::Type what, double x, double y);
+  ProgramCommand& AddWithText(ProgramCommand::Type what, std::string text);
+  std::uint32_t Keep(std::string text);
 
   // A number of the motion lines as its text reads back.
   struct ReadBack {
@@ -92,6 +91,7 @@ class ProgramCommands final : public MotionLineSink {
   StartWords lastStart_;
   bool routeStarted_ = false;
   std::vector<ProgramCommand> commands_;
+  std::vector<std::string> texts_;
 };
 
 }  // namespace varnolith

@@ -174,7 +174,7 @@ std::optional<RebuiltRoutes> RebuildRouteLines(ProgramCommands program, bool dra
   auto startRoute = [&](const ProgramCommand& routeStart) {
     if (!finishRoute()) return false;
     tool = routeStart.Tool;
-    startWords = "T" + routeStart.Text;
+    startWords = "T" + program.TextOf(routeStart);
     current = {routeStart.X, routeStart.Y};
     segments.assign(1, {88, offsets.Of(tool), current.X, current.Y, 0, 0, 0});
     gathering = true;
@@ -184,10 +184,10 @@ std::optional<RebuiltRoutes> RebuildRouteLines(ProgramCommands program, bool dra
   for (const ProgramCommand& command : program.Commands()) {
     switch (command.What) {
       case ProgramCommand::Type::Text:
-        programLines.Add(command.Text);
+        programLines.Add(program.TextOf(command));
         break;
       case ProgramCommand::Type::End:
-        if (finishRoute()) programLines.Add(command.Text);
+        if (finishRoute()) programLines.Add(program.TextOf(command));
         return rebuilt;  // nothing after the program's end
       case ProgramCommand::Type::RouteStart:
         if (!startRoute(command)) return rebuilt;
