@@ -78,7 +78,7 @@ std::uint32_t ProgramCommands::Keep(std::string text) {
 ProgramCommand& ProgramCommands::AddWithText(ProgramCommand::Type what, std::string text) {
   ProgramCommand& command = commands_.emplace_back();
   command.What = what;
-  command.Text = Keep(std::move(text));
+  command.TextAt = Keep(std::move(text));
   return command;
 }
 
@@ -105,7 +105,7 @@ void ProgramCommands::AddText(std::string line) {
     RouteTool tool = ReadRouteTool(line);
     ProgramCommand& start = Add(Type::RouteStart, x, y);
     start.Tool = tool.number;
-    start.Text = Keep(std::move(tool.text));
+    start.TextAt = Keep(std::move(tool.text));
     routeStarted_ = true;
   } else if (g == 1) {
     Add(Type::Line, x, y);
@@ -138,7 +138,7 @@ void ProgramCommands::RouteStart(std::string_view words, float x, float y) {
   }
   ProgramCommand& start = Add(ProgramCommand::Type::RouteStart, numbers_.Of(x), numbers_.Of(y));
   start.Tool = lastStart_.tool;
-  start.Text = lastStart_.toolText;
+  start.TextAt = lastStart_.toolText;
   routeStarted_ = true;
 }
 

@@ -34,9 +34,9 @@ struct ProgramCommand {
   Type What = Type::Text;
   bool Clockwise = false;  // an arc's turn: "G2", else "G3"
   std::int32_t Tool = 0;   // a route start's tool number; 0 when unusable
-  // Text, End and RouteStart: the text, kept beside the commands (a move
-  // has none, and a program is mostly moves).
-  std::uint32_t Text = 0;
+  // Text, End and RouteStart: where the text is kept, beside the commands
+  // (a move has none, and a program is mostly moves).
+  std::uint32_t TextAt = 0;
   double X = 0, Y = 0;  // the end point, or the route's start point
   double I = 0, J = 0;  // an arc's centre from where it starts
   double Radius = 0;    // an arc given by its radius alone; 0 otherwise
@@ -58,14 +58,17 @@ class ProgramCommands final : public MotionLineSink {
   // halves to even.
   void AddText(std::string line);
 
-  // The motion lines, their numbers as their text with the format reads.
+  // The motion lines, their numbers as their text with the format reads
+  // back. A route start whose own words hold an X, a Y or an end word is read
+  // as its line of text; a move before any route has started is kept as its
+  // text.
   void RouteStart(std::string_view words, float x, float y) override;
   void Line(float feed, float x, float y) override;
   void Arc(bool clockwise, float x, float y, float i, float j) override;
 
   std::size_t size() const { return commands_.size(); }
   std::span<const ProgramCommand> Commands() const { return commands_; }
-  const std::string& TextOf(const ProgramCommand& command) const { return texts_[command.Text]; }
+  const std::string& TextOf(const ProgramCommand& command) const { return texts_[command.TextAt]; }
 
  private:
   // The words of route start lines, read once for a run of starts of one
