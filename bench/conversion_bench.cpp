@@ -84,7 +84,7 @@ struct ConversionState {
   DrawingEntities drawing;
   JobModel model;
   NoteSettings notes;
-  std::vector<ProgramLine> program;
+  std::optional<ProgramCommands> program;
   ProgramText lines;
 };
 
@@ -140,14 +140,16 @@ bool RunStep(Step step, JobContext& job, ConversionState& state, const std::stri
       const std::optional<CoordinateFormat> format =
           ReadCoordinateFormat(settings, state.model.DrawingInInches);
       if (!format) return false;
-      state.program.assign({{"G71"}, {"G150(BENCH)"}});
-      TranslatePathRecords(state.model, *format, job.host, state.program);
-      state.program.push_back({"M2"});
+      state.program.emplace(*format);
+      state.program->AddText("G71");
+      state.program->AddText("G150(BENCH)");
+      TranslatePathRecords(state.model, *format, job.host, *state.program);
+      state.program->AddText("M2");
       break;
     }
     case Step::RouteOutput: {
       auto lines =
-          RebuildRouteLines(std::move(state.program), state.model.DrawingInInches, settings, job);
+          RebuildRouteLines(std::move(*state.program), state.model.DrawingInInches, settings, job);
       if (!lines || !lines->Refusal.empty()) return false;
       state.lines = std::move(lines->Lines);
       break;

@@ -11,6 +11,7 @@
 #include "core/output/motion_lines.h"
 #include "support/conversion_harness.h"
 #include "support/drawing_builder.h"
+#include "support/motion_line_texts.h"
 #include "support/test_host.h"
 
 namespace varnolith {
@@ -129,13 +130,11 @@ void Synthesize(JobModel& model) {
 // The motion lines of the model's table, three decimals.
 Lines MotionLines(JobModel model) {
   RecordingHost host;
-  std::vector<ProgramLine> program;
   const CoordinateFormat format(3);
-  TranslatePathRecords(model, format, host, program);
+  MotionLineTexts texts(format);
+  TranslatePathRecords(model, format, host, texts);
   EXPECT_TRUE(host.messages.empty());
-  Lines lines;
-  for (const ProgramLine& line : program) lines.push_back(LineText(line, format));
-  return lines;
+  return texts.Lines;
 }
 
 Lines LinesAfterLeads(JobModel model) {

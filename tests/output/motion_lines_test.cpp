@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/motion_line_texts.h"
 #include "support/test_host.h"
 
 namespace varnolith {
@@ -38,14 +39,12 @@ std::vector<std::string> Translate(std::vector<PathRecord> records, RecordingHos
   JobModel job;
   job.PathTable.insert(job.PathTable.end(), records.begin(), records.end());
   job.PathCount = static_cast<int>(records.size());
-  std::vector<ProgramLine> program;
   const CoordinateFormat format(3);
-  TranslatePathRecords(job, format, host, program);
+  MotionLineTexts texts(format);
+  TranslatePathRecords(job, format, host, texts);
   EXPECT_EQ(job.PathCount, 0);
   EXPECT_EQ(job.PathTable.size(), 1u);
-  std::vector<std::string> lines;
-  for (const ProgramLine& line : program) lines.push_back(LineText(line, format));
-  return lines;
+  return texts.Lines;
 }
 
 std::vector<std::string> Translate(std::vector<PathRecord> records) {
@@ -172,12 +171,10 @@ TEST(TranslatePathRecords, CoordinatesUseTheFormat) {
   job.PathTable.push_back(Point(1, 1000.0004f, 0.5f));
   job.PathCount = 2;
   RecordingHost host;
-  std::vector<ProgramLine> program{{"G71 X600 Y400"}};
   const CoordinateFormat format(2);
-  TranslatePathRecords(job, format, host, program);
-  Lines lines;
-  for (const ProgramLine& line : program) lines.push_back(LineText(line, format));
-  EXPECT_EQ(lines, (Lines{"G71 X600 Y400", "G88  X.12 Y-2.5", "G1 X1000 Y.5"}));
+  MotionLineTexts texts(format);
+  TranslatePathRecords(job, format, host, texts);
+  EXPECT_EQ(texts.Lines, (Lines{"G88  X.12 Y-2.5", "G1 X1000 Y.5"}));
 }
 
 }  // namespace

@@ -15,34 +15,17 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct WordCase {
-  std::string line;
-  char letter;
-  double value;
-};
-class ReadWordNumbers : public ::testing::TestWithParam<WordCase> {};
-TEST_P(ReadWordNumbers, NumberAfterTheLetter) {
-  EXPECT_EQ(ReadWordNumber(GetParam().line, GetParam().letter), GetParam().value);
-}
-INSTANTIATE_TEST_SUITE_P(Cases, ReadWordNumbers,
-                         ::testing::Values(WordCase{"G1 X10 Y5", 'X', 10},
-                                           WordCase{"G88 F 2000T3S 18000G41 R6 X0 Y0", 'T', 3},
-                                           WordCase{"G88 F 2000T3S 18000G41 R6 X0 Y0", 'G', 88},
-                                           WordCase{"G2 X10 Y0 I 5 J-2.5", 'I', 5},
-                                           WordCase{"G2 X10 Y0 I 5 J-2.5", 'J', -2.5},
-                                           WordCase{"G1 X1.5E2 Y0", 'X', 150},
-                                           WordCase{"G1 X-.5 Y0", 'X', -0.5},
-                                           WordCase{"G1 X Y5", 'X', 0}, WordCase{"X1 X2", 'X', 1},
-                                           WordCase{"G88 T05M66 X0", 'M', 66},
-                                           WordCase{"G71 X600 Y400", 'M', 0}));
-
 class RebuildRouteLinesTest : public ::testing::Test {
  protected:
   RebuildRouteLinesTest() {
     host.settings.PrcM = "3";
     host.settings.PrcI = "4";
   }
-  Lines RebuildProgram(std::vector<ProgramLine> program, bool inches = false) {
+  // The commands of a program, read with the precision the settings give.
+  ProgramCommands Commands(bool inches = false) const {
+    return ProgramCommands(*ReadCoordinateFormat(host.settings, inches));
+  }
+  Lines RebuildProgram(ProgramCommands program, bool inches = false) {
     const auto rebuilt = RebuildRouteLines(std::move(program), inches, host.settings, job);
     EXPECT_TRUE(rebuilt);
     Lines lines;
@@ -54,8 +37,8 @@ class RebuildRouteLinesTest : public ::testing::Test {
     return lines;
   }
   Lines Rebuild(const Lines& texts, bool inches = false) {
-    std::vector<ProgramLine> program;
-    for (const std::string& text : texts) program.push_back({text});
+    ProgramCommands program = Commands(inches);
+    for (const std::string& text : texts) program.AddText(text);
     return RebuildProgram(std::move(program), inches);
   }
   RecordingHost host;
@@ -196,16 +179,20 @@ TEST_F(RebuildRouteLinesTest, MovesHeldAsNumbersReadAsTheirText) {
   // centre offset is read the same way. The move before the route is
   // written out as text.
   host.settings.TD[1] = "6";
-  const std::vector<ProgramLine> program{{"G71 X100 Y100"},
-                                         {{}, 1, 0, 5.0f, 5.00049f},
-                                         {"G88 T1 X0 Y0"},
-                                         {{}, 1, 3000, 10, 0},
-                                         {{}, 1, 0, 10.0004f, 0},
-                                         {{}, 3, 0, 10, 10, 0, 5.0004f},
-                                         {"M2"}};
-  EXPECT_EQ(RebuildProgram(program), Rebuild(Lines{"G71 X100 Y100", "G1 X5 Y5", "G88 T1 X0 Y0",
-                                                   "G1F 3000 X10 Y0", "G3 X10 Y10 I0 J5", "M2"}));
-  EXPECT_EQ(RebuildProgram(program)[1], "G1 X5 Y5");
+  auto held = [this] {
+    ProgramCommands program = Commands();
+    program.AddText("G71 X100 Y100");
+    program.Line(0, 5.0f, 5.00049f);
+    program.AddText("G88 T1 X0 Y0");
+    program.Line(3000, 10, 0);
+    program.Line(0, 10.0004f, 0);
+    program.Arc(false, 10, 10, 0, 5.0004f);
+    program.AddText("M2");
+    return program;
+  };
+  EXPECT_EQ(RebuildProgram(held()), Rebuild(Lines{"G71 X100 Y100", "G1 X5 Y5", "G88 T1 X0 Y0",
+                                                  "G1F 3000 X10 Y0", "G3 X10 Y10 I0 J5", "M2"}));
+  EXPECT_EQ(RebuildProgram(held())[1], "G1 X5 Y5");
 }
 
 TEST_F(RebuildRouteLinesTest, NumbersPastFifteenDigitsAreWrittenInFull) {
@@ -225,14 +212,23 @@ TEST_F(RebuildRouteLinesTest, NumbersPastFifteenDigitsAreWrittenInFull) {
 TEST_F(RebuildRouteLinesTest, RouteStartsHeldAsNumbersReadAsTheirText) {
   host.settings.TD[1] = "6";
   const CoordinateFormat format(3);
-  for (const std::string words : {"G88 T1", "G88 F 2000T1S 18000G41 R6", "G88 T1 CX", "G88 T1 Y",
-                                  "G88 Tc3", "G88 T1 M2", "G88 E-2", "G88 5", "*G88 T1"}) {
-    const ProgramLine start{words, RouteStartCode, 0, 10.0004f, -2.5f};
-    const std::vector<ProgramLine> held{
-        {"G71 X100 Y100"}, start, {{}, 1, 0, 20, -2.5f}, {{}, 1, 0, 20, 5}, {"M2"}};
-    std::vector<ProgramLine> asText = held;
-    asText[1] = {LineText(start, format)};
-    EXPECT_EQ(RebuildProgram(held), RebuildProgram(asText)) << words;
+  for (const std::string words :
+       {"T1", "F 2000T1S 18000G41 R6", "T1 CX", "T1 Y", "Tc3", "T1 M2", "E-2", "5", "T1 -M2"}) {
+    auto program = [&](bool asText) {
+      ProgramCommands commands = Commands();
+      commands.AddText("G71 X100 Y100");
+      if (asText) {
+        commands.AddText(
+            MotionLineText(MoveKind::RouteStart, words, 10.0004f, -2.5f, 0, 0, format));
+      } else {
+        commands.RouteStart(words, 10.0004f, -2.5f);
+      }
+      commands.Line(0, 20, -2.5f);
+      commands.Line(0, 20, 5);
+      commands.AddText("M2");
+      return commands;
+    };
+    EXPECT_EQ(RebuildProgram(program(false)), RebuildProgram(program(true))) << words;
   }
 }
 
@@ -242,23 +238,30 @@ TEST_F(RebuildRouteLinesTest, RouteStartsInARowReadAsTheirText) {
   host.settings.TD[1] = "6";
   host.settings.TD[2] = "10";
   const CoordinateFormat format(3);
-  std::vector<ProgramLine> held{{"G71 X100 Y100"}};
+  ProgramCommands held = Commands();
+  ProgramCommands asText = Commands();
+  held.AddText("G71 X100 Y100");
+  asText.AddText("G71 X100 Y100");
   float y = 0;
-  for (const std::string words : {"G88 T1", "G88 T1", "G88 T1 M2", "G88 T1", "G88 T2", "G88 Tc3",
-                                  "G88 Tc3", "G88 T1", "G88 T1 Y", "G88 T1 Y", "G88 T2"}) {
-    held.push_back({words, RouteStartCode, 0, 0, y});
-    held.push_back({{}, 1, 0, 20, y});
+  for (const std::string words :
+       {"T1", "T1", "T1 M2", "T1", "T2", "Tc3", "Tc3", "T1", "T1 Y", "T1 Y", "T2"}) {
+    held.RouteStart(words, 0, y);
+    held.Line(0, 20, y);
+    asText.AddText(MotionLineText(MoveKind::RouteStart, words, 0, y, 0, 0, format));
+    asText.AddText(MotionLineText(MoveKind::Line, {}, 20, y, 0, 0, format));
     y += 30;
   }
-  held.push_back({"M2"});
-  std::vector<ProgramLine> asText = held;
-  for (ProgramLine& line : asText) line = {LineText(line, format)};
-  EXPECT_EQ(RebuildProgram(held), RebuildProgram(asText));
+  held.AddText("M2");
+  asText.AddText("M2");
+  EXPECT_EQ(RebuildProgram(std::move(held)), RebuildProgram(std::move(asText)));
 }
 
 TEST_F(RebuildRouteLinesTest, UnusablePrecisionGivesNoProgram) {
   host.settings.PrcM = "two";
-  EXPECT_FALSE(RebuildRouteLines({{"G88 T1 X0 Y0"}, {"M2"}}, false, host.settings, job));
+  ProgramCommands program{CoordinateFormat(3)};
+  program.AddText("G88 T1 X0 Y0");
+  program.AddText("M2");
+  EXPECT_FALSE(RebuildRouteLines(std::move(program), false, host.settings, job));
 }
 
 }  // namespace

@@ -22,9 +22,6 @@ std::string Word(std::string_view letters, std::string_view value) {
   return word;
 }
 
-// "F" and the feed, or nothing for a feed of 0.
-std::string FeedWord(float feed) { return feed != 0 ? Word("F", Str(feed)) : std::string(); }
-
 std::string SpindleWord(std::int32_t spindle) {
   return spindle >= 1 ? Word("S", Str(spindle)) : std::string();
 }
@@ -78,7 +75,7 @@ PointXY PointOf(const PathRecord& record) { return {record.X, record.Y}; }
 
 class MotionWriter {
  public:
-  MotionWriter(const CoordinateFormat& format, std::vector<ProgramLine>& lines)
+  MotionWriter(const CoordinateFormat& format, MotionLineSink& lines)
       : gap_(RoundingSteps * format.Step()), lines_(lines) {}
 
   // A route start line from its words, in order, then the drawing's
@@ -87,43 +84,37 @@ class MotionWriter {
              float y) {
     std::size_t size = compensation.size();
     for (const std::string_view word : words) size += word.size();
-    std::string line;
-    line.reserve(size);
-    for (const std::string_view word : words) line += word;
-    line += compensation;
-    BlankControlCharacters(std::span<char>(line).subspan(line.size() - compensation.size()));
-    Put(RouteStartCode, 0, x, y, 0, 0).Text = std::move(line);
+    words_.clear();
+    words_.reserve(size);
+    for (const std::string_view word : words) words_ += word;
+    words_ += compensation;
+    BlankControlCharacters(std::span<char>(words_).subspan(words_.size() - compensation.size()));
+    lines_.RouteStart(words_, x, y);
+    At(x, y);
   }
-  void Line(float feed, float x, float y) { Put(1, feed, x, y, 0, 0); }
+  void Line(float feed, float x, float y) {
+    lines_.Line(feed, x, y);
+    At(x, y);
+  }
   // An arc from the point of record `from`, its centre at (i, j) from
   // there. The program reads the centre from the point the tool is at: where
   // a route's pieces were chained across a gap, a straight move to the arc's
   // own start comes first, unless the gap is the drawing's own rounding.
   void Arc(bool clockwise, const PathRecord& from, float x, float y, float i, float j) {
-    if (!lines_.empty() && std::hypot(from.X - atX_, from.Y - atY_) > gap_) {
-      Line(0, from.X, from.Y);
-    }
-    Put(clockwise ? 2 : 3, 0, x, y, i, j);
+    if (std::hypot(from.X - atX_, from.Y - atY_) > gap_) Line(0, from.X, from.Y);
+    lines_.Arc(clockwise, x, y, i, j);
+    At(x, y);
   }
 
  private:
-  // Written field by field in its place: a line handed over whole was built
-  // on the stack and read back wider than written, which stalls.
-  ProgramLine& Put(int code, float feed, float x, float y, float i, float j) {
+  void At(float x, float y) {
     atX_ = x;
     atY_ = y;
-    ProgramLine& line = lines_.emplace_back();
-    line.MoveCode = static_cast<std::int8_t>(code);
-    line.Feed = feed;
-    line.X = x;
-    line.Y = y;
-    line.I = i;
-    line.J = j;
-    return line;
   }
 
   double gap_;  // the widest gap the drawing's rounding leaves
-  std::vector<ProgramLine>& lines_;
+  MotionLineSink& lines_;
+  std::string words_;        // the last route start's words
   float atX_ = 0, atY_ = 0;  // the end of the last line written
 };
 
@@ -161,18 +152,18 @@ void WriteBulgeArc(const PathRecord& previous, const PathRecord& current, JobHos
 
 }  // namespace
 
-std::string LineText(const ProgramLine& line, const CoordinateFormat& format) {
-  if (line.MoveCode == 0) return line.Text;
-  std::string text = line.MoveCode == RouteStartCode ? line.Text
-                     : line.MoveCode == 1            ? "G1" + FeedWord(line.Feed)
-                                                     : (line.MoveCode == 2 ? "G2" : "G3");
-  text += Word(" X", FormatCoordinate(line.X, format));
-  text += Word(" Y", FormatCoordinate(line.Y, format));
-  if (line.MoveCode == 2 || line.MoveCode == 3) {
-    text += Word(" I", FormatCoordinate(line.I, format));
-    text += Word(" J", FormatCoordinate(line.J, format));
-  }
-  return text;
+std::string FeedWord(float feed) { return feed != 0 ? Word("F", Str(feed)) : std::string(); }
+
+std::string MotionLineText(MoveKind kind, std::string_view words, float x, float y, float i,
+                           float j, const CoordinateFormat& format) {
+  std::string number;
+  auto text = [&format, &number](float value) -> std::string_view {
+    number = FormatCoordinate(value, format);
+    return number;
+  };
+  LineString line;
+  WriteMoveLine(line, text, kind, words, x, y, i, j);
+  return line.Take();
 }
 
 std::string ToolCode(std::int16_t n) {
@@ -186,7 +177,7 @@ std::string ToolCode(std::int16_t n) {
 }
 
 void TranslatePathRecords(JobModel& job, const CoordinateFormat& format, JobHost& host,
-                          std::vector<ProgramLine>& programLines) {
+                          MotionLineSink& lines) {
   std::vector<PathRecord>& table = job.PathTable;
   const int count = job.PathCount;
   // One empty record past the last, so that looking two records ahead stays
@@ -194,7 +185,7 @@ void TranslatePathRecords(JobModel& job, const CoordinateFormat& format, JobHost
   // is the one handled last (record 0 at the start).
   table.resize(static_cast<std::size_t>(count) + 2);
   table[static_cast<std::size_t>(count) + 1] = PathRecord{};
-  MotionWriter out(format, programLines);
+  MotionWriter out(format, lines);
   ToolSetting toolSetting;
   RepeatedWord<ToolSetting, ToolWord> toolWord;
   RepeatedWord<float, FeedWord> feedWord;
@@ -219,7 +210,7 @@ void TranslatePathRecords(JobModel& job, const CoordinateFormat& format, JobHost
       case 5:
         if (current.Kind < 0) {
           if (current.Mark < 0) {
-            out.Start({"G88 ", feedWord.Of(current.FeedFD), toolWord.Of(toolSetting),
+            out.Start({feedWord.Of(current.FeedFD), toolWord.Of(toolSetting),
                        spindleWord.Of(current.Spindle)},
                       TrimBlanks(current.Compensation), current.X, current.Y);
           }
@@ -233,7 +224,7 @@ void TranslatePathRecords(JobModel& job, const CoordinateFormat& format, JobHost
         if (i == count) break;  // an arc without its second record
         const PathRecord& second = table[at + 1];
         if (current.Mark < 0) {
-          out.Start({"G88 ", feedWord.Of(current.FeedFD), toolWord.Of(toolSetting),
+          out.Start({feedWord.Of(current.FeedFD), toolWord.Of(toolSetting),
                      spindleWord.Of(second.Spindle)},
                     second.Compensation, current.X, current.Y);
         }

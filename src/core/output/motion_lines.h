@@ -1,21 +1,18 @@
 // Turns the finished path table into the program's motion lines: a route
 // start line ("G88") where a route begins, a straight move ("G1") for each
 // straight segment end and a circular move ("G2", "G3") for each arc. They
-// are an intermediate form that route output reads back by their letter
-// words and rebuilds with tool offsets; no depth is written on them.
-//
-// Moves and route start points are held as their numbers: route output
-// replaces nearly all of them, and reads a number as its text would give it,
-// so a number becomes text only where no route takes it.
+// are an intermediate form that route output rebuilds with tool offsets; no
+// depth is written on them.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "core/context/job_host.h"
 #include "core/model/job_model.h"
 #include "core/output/coordinate_format.h"
+#include "core/output/move_line.h"
 
 namespace varnolith {
 
@@ -24,32 +21,37 @@ namespace varnolith {
 // 200 a letter from "a" and a digit (123 -> "c3", 200 -> "a0").
 std::string ToolCode(std::int16_t n);
 
-// MoveCode of a route start line: its words before the point in Text, its
-// point in X and Y.
-inline constexpr std::int8_t RouteStartCode = 88;
+// "F" and the feed, or nothing for a feed of 0.
+std::string FeedWord(float feed);
 
-// A line of the program on its way to route output: a line of text, a move
-// (MoveCode 1, 2 or 3) held as the numbers its text is written from, or a
-// route start line.
-struct ProgramLine {
-  std::string Text;          // the line; empty for a move
-  std::int8_t MoveCode = 0;  // G1, G2, G3 or RouteStartCode
-  float Feed = 0;            // a G1's F word; 0 writes none
-  float X = 0, Y = 0;        // the end point
-  float I = 0, J = 0;        // G2 and G3: the centre, from the move's start
+// Where the motion lines go, one call a line, their numbers as the path
+// table holds them.
+class MotionLineSink {
+ public:
+  // A route start line: "G88 ", its words, then its point.
+  virtual void RouteStart(std::string_view words, float x, float y) = 0;
+  // A straight move: "G1", the feed word of `feed`, then its end point.
+  virtual void Line(float feed, float x, float y) = 0;
+  // An arc ("G2" clockwise, "G3"): its end point, then its centre (i, j)
+  // from where it starts.
+  virtual void Arc(bool clockwise, float x, float y, float i, float j) = 0;
+
+ protected:
+  ~MotionLineSink() = default;
 };
 
-// The line as the program writes it: a move's words are "G1" with its feed
-// word, or "G2" / "G3", then " X.. Y.." and for an arc " I.. J..", each
-// number through `format`; a route start line's are its words, then " X.. Y..".
-std::string LineText(const ProgramLine& line, const CoordinateFormat& format);
+// A motion line as the program writes it where no route takes it: "G88 "
+// and a route start's words, "G1" and a straight move's feed word, or "G2"
+// / "G3"; then its numbers through `format` (I and J for arcs only).
+std::string MotionLineText(MoveKind kind, std::string_view words, float x, float y, float i,
+                           float j, const CoordinateFormat& format);
 
-// Appends the motion lines of records 1 to PathCount to `programLines` and
-// uses the table up (PathCount is 0 afterwards). An arc whose chord is
-// longer than its diameter shows the message of ArcCentre through `host`.
-// `format` is the program's: an arc that starts visibly away from where the
-// line before it ended is reached by a straight move first.
+// Hands the motion lines of records 1 to PathCount to `lines` and uses the
+// table up (PathCount is 0 afterwards). An arc whose chord is longer than
+// its diameter shows the message of ArcCentre through `host`. `format` is
+// the program's: an arc that starts visibly away from where the line before
+// it ended is reached by a straight move first.
 void TranslatePathRecords(JobModel& job, const CoordinateFormat& format, JobHost& host,
-                          std::vector<ProgramLine>& programLines);
+                          MotionLineSink& lines);
 
 }  // namespace varnolith

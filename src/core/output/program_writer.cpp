@@ -10,6 +10,7 @@
 #include "core/base/text_utils.h"
 #include "core/output/coordinate_format.h"
 #include "core/output/motion_lines.h"
+#include "core/output/program_commands.h"
 #include "core/output/route_output.h"
 #include "core/platform/file_lookup.h"
 #include "core/platform/whole_file.h"
@@ -214,13 +215,21 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
       return;
     }
     const CoordinateFormat& format = *readFormat;
-    std::vector<ProgramLine> program(1);  // line 0, the size line, is filled last
+    ProgramCommands program(format);
+
+    const float width = model.Extent.Width[kBorderSlot];
+    const float height = model.Extent.Height[kBorderSlot];
+    std::string sizeLine = std::string(model.DrawingInInches ? "G70" : "G71") + " X" +
+                           FormatCoordinate(width, format) + " Y" +
+                           FormatCoordinate(height, format);
+    if (model.PartThickness > 0) sizeLine += " Z" + FormatCoordinate(model.PartThickness, format);
+    program.AddText(std::move(sizeLine));
 
     if (IsBlankText(model.Description)) model.Description = "VARNOLITH DXF IMPORT";
     const bool genesis = ContainsNoCase(settings.ProgramDirectory, "GENESIS");
-    program.push_back(
-        {"G150(" + (genesis ? model.Description : model.Description.substr(0, kDescriptionLimit)) +
-         ")" + VariableList(model)});
+    program.AddText("G150(" +
+                    (genesis ? model.Description : model.Description.substr(0, kDescriptionLimit)) +
+                    ")" + VariableList(model));
 
     // The program's name and directory: a directory in the output name governs both.
     std::string name;
@@ -243,32 +252,25 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
 
     std::string previous = dir + name;
     if (!genesis && FindPathNoCase(dir + "INDICE.PRG")) previous = dir + ProgramTreePath(name);
-    for (std::string& comment : CarriedComments(previous)) program.push_back({std::move(comment)});
+    for (std::string& comment : CarriedComments(previous)) program.AddText(std::move(comment));
 
     if (model.OffsetX != 0 || model.OffsetY != 0 || model.OffsetZ != 0) {
-      program.push_back({OffsetLine(model)});
+      program.AddText(OffsetLine(model));
     }
     auto appendTexts = [&program](const std::vector<std::string>& texts) {
-      for (const std::string& text : texts) program.push_back({text});
+      for (const std::string& text : texts) program.AddText(text);
     };
     appendTexts(model.GCode1Lines);
     job.SetMeter(5, 50);
     appendTexts(model.GCode2Lines);
     job.SetMeter(5, 75);
     // A path record gives at most one line.
-    program.reserve(program.size() + static_cast<std::size_t>(model.PathCount) +
+    program.Reserve(program.size() + static_cast<std::size_t>(model.PathCount) +
                     model.GCode3Lines.size() + 1);
     TranslatePathRecords(model, format, job.host, program);
     appendTexts(model.GCode3Lines);
-    program.push_back({"M2"});
+    program.AddText("M2");
     const int lineCount = static_cast<int>(program.size());
-
-    const float width = model.Extent.Width[kBorderSlot];
-    const float height = model.Extent.Height[kBorderSlot];
-    std::string& sizeLine = program[0].Text;
-    sizeLine = std::string(model.DrawingInInches ? "G70" : "G71") + " X" +
-               FormatCoordinate(width, format) + " Y" + FormatCoordinate(height, format);
-    if (model.PartThickness > 0) sizeLine += " Z" + FormatCoordinate(model.PartThickness, format);
 
     std::optional<RebuiltRoutes> rebuilt =
         RebuildRouteLines(std::move(program), model.DrawingInInches, settings, job);

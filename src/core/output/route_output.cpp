@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -11,47 +10,10 @@
 #include "core/geometry/offset_path.h"
 #include "core/model/angle_arc.h"
 #include "core/output/coordinate_format.h"
+#include "core/output/move_line.h"
 
 namespace varnolith {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-
-// The header line and comment lines carry the drawing's own words; a
-// description such as "ROOM 2" must neither end the program nor be read as
-// a move.
-bool IsHeaderOrComment(std::string_view line) {
-  return line.starts_with("G150(") || line.starts_with('*') || line.starts_with('-');
-}
-
-// The tool of a route start line: its number (0 when unusable) and the
-// text written after "T" on the rebuilt line.
-struct RouteTool {
-  int number = 0;
-  std::string text = "0";
-};
-
-RouteTool ReadRouteTool(std::string_view line) {
-  RouteTool tool;
-  const std::size_t at = line.find('T');
-  if (at == std::string_view::npos) return tool;
-  std::string_view word = line.substr(at + 1);
-  word = word.substr(0, word.find('T'));
-  const std::size_t first = word.find_first_not_of(' ');
-  if (first != std::string_view::npos && IsLower(word[first])) {
-    // A letter tool code (tools 100 to 200) keeps its text, without offset.
-    std::size_t end = first;
-    while (end < word.size() && (IsLower(word[end]) || IsDigit(word[end]))) ++end;
-    tool.text = std::string(word.substr(first, end - first));
-    return tool;
-  }
-  const double value = RoundHalfEven(ParseDrawingNumber(word));
-  if (!(std::fabs(value) <= 32767)) return tool;
-  tool.number = static_cast<int>(value);
-  tool.text = std::to_string(tool.number);
-  return tool;
-}
 
 // The signed offset of a route: half the tool diameter, tool on the left.
 // Read once per program for tools 1 to 8; other tools have none.
@@ -75,65 +37,37 @@ class ToolOffsets {
   std::array<double, 9> offsets_{};  // slot 0 unused
 };
 
-// What a route start line held as its words gives: whether it starts a
-// route, and with which tool. Lines of one layer repeat their words, so the
-// last words read are kept with what they gave.
-struct StartWords {
-  std::string words;
-  bool startsRoute = false;
-  RouteTool tool;
-};
-
-// Its words read as the whole line would be read where they hold no X or
-// Y: the point's words come last.
-StartWords ReadStartWords(std::string_view words) {
-  StartWords read;
-  read.words = words;
-  read.startsRoute = words.find_first_of("XY") == std::string_view::npos &&
-                     !IsHeaderOrComment(words) && RoundHalfEven(ReadWordNumber(words, 'M')) != 2 &&
-                     RoundHalfEven(ReadWordNumber(words, 'G')) == 88;
-  if (read.startsRoute) read.tool = ReadRouteTool(words);
-  return read;
-}
-
 // Writes route lines with the fixed number pattern straight into the
 // program's text; I and J are taken from the last point written, after
 // rounding.
 class RouteLineWriter {
  public:
   RouteLineWriter(int decimals, ProgramText& lines)
-      : decimals_(decimals),
-        pattern_("#####0." + std::string(static_cast<std::size_t>(decimals), '0')),
-        texts_(QuickText{decimals}),
+      : numbers_{decimals,
+                 "#####0." + std::string(static_cast<std::size_t>(decimals), '0'),
+                 NumberTexts<double, QuickText>(QuickText{decimals}),
+                 {}},
         lines_(lines) {}
 
-  void Write(const RouteLine& line, std::string_view toolText) {
+  // A route start's words are "T" and its tool.
+  void Write(const RouteLine& line, std::string_view startWords) {
     const double i = line.CentreX - lastX_;
     const double j = line.CentreY - lastY_;
-    char* out = lines_.StartLine(toolText.size() + kMostLine);
-    if (line.Code == 88) {
-      out = Put(out, "G88 T");
-      out = Put(out, toolText);
-    } else {
-      out = Put(out, line.Code == 1 ? "G1" : (line.Code == 2 ? "G2" : "G3"));
-    }
-    out = PutWord(out, 'X', line.X, lastX_);
-    out = PutWord(out, 'Y', line.Y, lastY_);
-    if (line.Code == 2 || line.Code == 3) {
-      double written = 0;
-      out = PutWord(out, 'I', i, written);
-      out = PutWord(out, 'J', j, written);
-    }
-    lines_.EndLine(out);
+    const MoveKind kind = line.Code == 88  ? MoveKind::RouteStart
+                          : line.Code == 1 ? MoveKind::Line
+                          : line.Code == 2 ? MoveKind::ClockwiseArc
+                                           : MoveKind::CounterClockwiseArc;
+    WriteMoveLine(lines_, numbers_, kind,
+                  kind == MoveKind::RouteStart ? startWords : std::string_view(), line.X, line.Y, i,
+                  j);
+    lastX_ = numbers_.Written(line.X);
+    lastY_ = numbers_.Written(line.Y);
   }
 
   // A number as the route lines write it.
-  std::string Number(double number) const { return FormatPattern(number, pattern_); }
+  std::string Number(double number) const { return FormatPattern(number, numbers_.pattern); }
 
  private:
-  static constexpr std::size_t kMostWord = 2 + kMostFixedDecimals;
-  static constexpr std::size_t kMostLine = 5 + 4 * kMostWord;
-
   // A number's text and the number it reads back as; no text (size 0)
   // where the quick way cannot write it.
   struct NumberWord {
@@ -153,48 +87,35 @@ class RouteLineWriter {
       return word;
     }
   };
+  // The numbers' texts, the quick way where it can write them.
+  struct Numbers {
+    int decimals;
+    std::string pattern;
+    NumberTexts<double, QuickText> texts;
+    std::string text;  // the last text the quick way could not write
 
-  static char* Put(char* out, std::string_view text) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-  }
-
-  // The word's blank, letter and number; `written` gets the number as
-  // written. A number the quick way cannot write makes room for its text.
-  char* PutWord(char* out, char letter, double number, double& written) {
-    *out++ = ' ';
-    *out++ = letter;
-    const NumberWord& word = texts_.Of(number);
-    if (word.size != 0) {
-      // The whole array in one copy: the word has room for it.
-      std::memcpy(out, word.text.data(), word.text.size());
-      written = word.value;
-      return out + word.size;
+    std::string_view operator()(double number) {
+      const NumberWord& word = texts.Of(number);
+      if (word.size != 0) return {word.text.data(), word.size};
+      text = FormatPattern(number, pattern);
+      return text;
     }
-    const std::string text = FormatPattern(number, pattern_);
-    written = RoundedDecimals(number, decimals_);
-    return Put(lines_.Room(out, text.size() + 3 * kMostWord), text);
-  }
+    // The number as its text reads back.
+    double Written(double number) {
+      const NumberWord& word = texts.Of(number);
+      return word.size != 0 ? word.value : RoundedDecimals(number, decimals);
+    }
+  };
 
-  int decimals_;
-  std::string pattern_;
-  NumberTexts<double, QuickText> texts_;
+  Numbers numbers_;
   ProgramText& lines_;
   double lastX_ = 0, lastY_ = 0;  // the last point written, after rounding
 };
 
 }  // namespace
 
-double ReadWordNumber(std::string_view line, char letter) {
-  const std::size_t at = line.find(letter);
-  if (at == std::string_view::npos) return 0;
-  std::string_view word = line.substr(at + 1);
-  return ParseDrawingNumber(word.substr(0, word.find(letter)));
-}
-
-std::optional<RebuiltRoutes> RebuildRouteLines(std::vector<ProgramLine> program,
-                                               bool drawingInInches, const Settings& settings,
-                                               JobContext& job) {
+std::optional<RebuiltRoutes> RebuildRouteLines(ProgramCommands program, bool drawingInInches,
+                                               const Settings& settings, JobContext& job) {
   const auto format = ReadCoordinateFormat(settings, drawingInInches);
   if (!format) return std::nullopt;
   RebuiltRoutes rebuilt;
@@ -203,17 +124,11 @@ std::optional<RebuiltRoutes> RebuildRouteLines(std::vector<ProgramLine> program,
   programLines.Reserve(program.size(), program.size() * 32);
   RouteLineWriter writer(format->Decimals(), programLines);
   const ToolOffsets offsets(settings, drawingInInches);
-  // A move's number as the route reads it back from the move's text.
-  struct ReadBack {
-    const CoordinateFormat& format;
-    double operator()(float value) const { return CoordinateAsRead(value, format); }
-  };
-  NumberTexts<float, ReadBack> numbers(ReadBack{*format});
-
   // The route being gathered: record 0 is its start, the rest its moves.
   std::vector<SegmentRecord> segments;
   bool gathering = false;
-  RouteTool tool;
+  int tool = 0;            // the route's tool number
+  std::string startWords;  // "T" and its tool, as the rebuilt start line has them
   PointXY current;
   std::vector<RouteLine> path;
   KnownAngles angles;
@@ -223,9 +138,9 @@ std::optional<RebuiltRoutes> RebuildRouteLines(std::vector<ProgramLine> program,
   auto finishRoute = [&] {
     if (!gathering) return true;
     gathering = false;
-    if (segments.size() > 1 && offsets.Missing(tool.number) &&
-        !std::exchange(warnedOfTool[static_cast<std::size_t>(tool.number)], true)) {
-      job.ReportWarning("Tool " + std::to_string(tool.number) +
+    if (segments.size() > 1 && offsets.Missing(tool) &&
+        !std::exchange(warnedOfTool[static_cast<std::size_t>(tool)], true)) {
+      job.ReportWarning("Tool " + std::to_string(tool) +
                         " has no diameter: routes written without offset");
     }
     path.clear();
@@ -238,7 +153,7 @@ std::optional<RebuiltRoutes> RebuildRouteLines(std::vector<ProgramLine> program,
                         writer.Number(uncuttable.At.X) + " Y" + writer.Number(uncuttable.At.Y);
       return false;
     }
-    for (const RouteLine& line : path) writer.Write(line, tool.text);
+    for (const RouteLine& line : path) writer.Write(line, startWords);
     return true;
   };
 
@@ -256,87 +171,47 @@ std::optional<RebuiltRoutes> RebuildRouteLines(std::vector<ProgramLine> program,
     move.Radius = radius;
   };
 
-  auto startRoute = [&](const RouteTool& routeTool, PointXY start) {
+  auto startRoute = [&](const ProgramCommand& routeStart) {
     if (!finishRoute()) return false;
-    tool = routeTool;
-    current = start;
-    segments.assign(1, {88, offsets.Of(tool.number), current.X, current.Y, 0, 0, 0});
+    tool = routeStart.Tool;
+    startWords = "T" + program.TextOf(routeStart);
+    current = {routeStart.X, routeStart.Y};
+    segments.assign(1, {88, offsets.Of(tool), current.X, current.Y, 0, 0, 0});
     gathering = true;
     return true;
   };
 
-  StartWords lastStart;
-  for (ProgramLine& programLine : program) {
-    if (programLine.MoveCode == RouteStartCode) {
-      std::string& words = programLine.Text;
-      if (words != lastStart.words) lastStart = ReadStartWords(words);
-      if (lastStart.startsRoute) {
-        // Its point is read as its text would give it.
-        if (!startRoute(lastStart.tool, {numbers.Of(programLine.X), numbers.Of(programLine.Y)})) {
-          return rebuilt;
-        }
-        std::string().swap(words);
-        continue;
-      }
-      programLine = ProgramLine{LineText(programLine, *format)};
-    } else if (programLine.MoveCode != 0) {
-      if (!gathering) {  // a move outside any route keeps its place
-        programLines.Add(LineText(programLine, *format));
-        continue;
-      }
-      const double x = numbers.Of(programLine.X);
-      const PointXY to{x, numbers.Of(programLine.Y)};
-      if (programLine.MoveCode == 1) {
-        if (to != current) {  // a move that repeats the current point is dropped
+  for (const ProgramCommand& command : program.Commands()) {
+    switch (command.What) {
+      case ProgramCommand::Type::Text:
+        programLines.Add(program.TextOf(command));
+        break;
+      case ProgramCommand::Type::End:
+        if (finishRoute()) programLines.Add(program.TextOf(command));
+        return rebuilt;  // nothing after the program's end
+      case ProgramCommand::Type::RouteStart:
+        if (!startRoute(command)) return rebuilt;
+        break;
+      case ProgramCommand::Type::Line:
+        // A move that repeats the current point is dropped.
+        if (const PointXY to{command.X, command.Y}; to != current) {
           addMove(1, to, {0, 0}, 0);
           current = to;
         }
-        continue;
-      }
-      const double i = numbers.Of(programLine.I);
-      const double j = numbers.Of(programLine.J);
-      addMove(programLine.MoveCode, to, {current.X + i, current.Y + j}, std::sqrt(i * i + j * j));
-      current = to;
-      continue;
-    }
-    std::string& line = programLine.Text;
-    if (IsHeaderOrComment(line)) {
-      programLines.Add(line);
-      continue;
-    }
-    if (RoundHalfEven(ReadWordNumber(line, 'M')) == 2) {
-      if (finishRoute()) programLines.Add(line);
-      return rebuilt;  // nothing after the program's end
-    }
-    const double g = RoundHalfEven(ReadWordNumber(line, 'G'));
-    if (g == 88) {
-      if (!startRoute(ReadRouteTool(line),
-                      {ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')})) {
-        return rebuilt;
-      }
-    } else if (gathering && g == 1) {
-      const PointXY to{ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')};
-      if (to != current) {
-        addMove(1, to, {0, 0}, 0);
+        break;
+      case ProgramCommand::Type::Arc: {
+        const PointXY to{command.X, command.Y};
+        const int code = command.Clockwise ? 2 : 3;
+        if (command.Radius == 0) {
+          addMove(code, to, {current.X + command.I, current.Y + command.J},
+                  std::sqrt(command.I * command.I + command.J * command.J));
+        } else {
+          addMove(code, to, {RadiusOnlyCentre, RadiusOnlyCentre}, command.Radius);
+        }
         current = to;
+        break;
       }
-    } else if (gathering && (g == 2 || g == 3)) {
-      const double u = ReadWordNumber(line, 'U');
-      const double i = ReadWordNumber(line, 'I');
-      const double j = ReadWordNumber(line, 'J');
-      const PointXY to{ReadWordNumber(line, 'X'), ReadWordNumber(line, 'Y')};
-      if (u == 0) {
-        addMove(static_cast<int>(g), to, {current.X + i, current.Y + j}, std::sqrt(i * i + j * j));
-      } else {
-        addMove(static_cast<int>(g), to, {RadiusOnlyCentre, RadiusOnlyCentre}, u);
-      }
-      current = to;
-    } else {
-      // Everything else, moves outside any route included, keeps its place.
-      programLines.Add(line);
-      continue;
     }
-    std::string().swap(line);  // read: its memory goes back at once
   }
   finishRoute();
   return rebuilt;
