@@ -44,8 +44,8 @@ struct ProgramLine {
 // number through `format`; a route start line's are its words, then " X.. Y..".
 std::string LineText(const ProgramLine& line, const CoordinateFormat& format);
 
-// Appends the motion lines of records 1 to PathCount to `programLines` and
-// uses the table up (PathCount is 0 afterwards). An arc whose chord is
+// Appends the motion lines of the path table's data records to
+// `programLines` and uses the table up (it is empty afterwards). An arc whose chord is
 // longer than its diameter shows the message of ArcCentre through `host`.
 // `format` is the program's: an arc that starts visibly away from where the
 // line before it ended is reached by a straight move first.
