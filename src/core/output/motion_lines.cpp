@@ -76,8 +76,8 @@ class RepeatedWord {
 
 PointXY PointOf(const PathRecord& record) { return {record.X, record.Y}; }
 
-// Any mark below none on a segment's first record opens a route in the
-// program, whoever set it.
+// The program opens a route at a first record with any negative mark;
+// chaining and the leads leave only the route-start mark there.
 bool StartsRouteHere(const PathRecord& first) { return first.Mark < 0; }
 
 class MotionWriter {
