@@ -124,11 +124,11 @@ bool RunStep(Step step, JobContext& job, ConversionState& state, const std::stri
         }
       }
       ReportUncutEntities(job, state.drawing, state.model);
-      RemoveEmptySlots(state.model);
+      state.model.PathTable.RemoveEmptySlots();
       break;
     }
     case Step::Chaining:
-      return state.model.PathCount == 0 || ChainAndOrderRoutes(job, state.model);
+      return state.model.PathTable.Count() == 0 || ChainAndOrderRoutes(job, state.model);
     case Step::PartFrame:
       MoveIntoPartFrame(state.model);
       break;

@@ -18,18 +18,17 @@
 #include "core/model/job_model.h"
 
 #include "core/context/headless_host.h"
+#include "support/path_records.h"
 
 namespace varnolith {
 namespace {
 
 using Segment = std::vector<PathRecord>;
 
-PathRecord Point(int group, float x, float y, int kind, float a = 0, float b = 0) {
-  PathRecord record;
+// `shape`'s point and codes in the style of group `group`.
+PathRecord Point(int group, PathRecord shape, float a = 0, float b = 0) {
+  PathRecord record = shape;
   record.OpNumber = static_cast<std::int16_t>(group);
-  record.X = x;
-  record.Y = y;
-  record.Kind = static_cast<std::int16_t>(kind);
   record.GeomA = a;
   record.GeomB = b;
   record.GCode = 1;
@@ -39,15 +38,20 @@ PathRecord Point(int group, float x, float y, int kind, float a = 0, float b = 0
 }
 
 Segment Line(int group, float x1, float y1, float x2, float y2) {
-  return {Point(group, x1, y1, -1), Point(group, x2, y2, 1)};
+  return {Point(group, SegmentStart(SegmentKind::Line, x1, y1)),
+          Point(group, Continuation(SegmentKind::Line, x2, y2))};
 }
 
 // Clockwise as stored: from the end angle's point to the start angle's.
 Segment Arc(int group, float cx, float cy, float r, float startDeg, float endDeg) {
-  return {Point(group, r * std::cos(endDeg * RadPerDeg) + cx, r * std::sin(endDeg * RadPerDeg) + cy,
-                -3, cx, cy),
-          Point(group, r * std::cos(startDeg * RadPerDeg) + cx,
-                r * std::sin(startDeg * RadPerDeg) + cy, 3, endDeg, startDeg)};
+  return {Point(group,
+                SegmentStart(SegmentKind::Arc, r * std::cos(endDeg * RadPerDeg) + cx,
+                             r * std::sin(endDeg * RadPerDeg) + cy),
+                cx, cy),
+          Point(group,
+                Continuation(SegmentKind::Arc, r * std::cos(startDeg * RadPerDeg) + cx,
+                             r * std::sin(startDeg * RadPerDeg) + cy),
+                endDeg, startDeg)};
 }
 
 JobModel Drawing(int segments) {
@@ -70,8 +74,9 @@ JobModel Drawing(int segments) {
       parts.push_back(Arc(g, x, y, w / 2, 0, 180));
       parts.push_back(Arc(g, x, y, w / 2, 180, 360));
     } else {
-      parts.push_back(
-          {Point(g, x, y, -5), Point(g, x + w, y, 5, -1, 1), Point(g, x + w, y + h, 5)});
+      parts.push_back({Point(g, SegmentStart(SegmentKind::Polyline, x, y)),
+                       Point(g, Continuation(SegmentKind::Polyline, x + w, y), -1, 1),
+                       Point(g, Continuation(SegmentKind::Polyline, x + w, y + h))});
       parts.push_back(Line(g, x + w, y + h, x, y));
     }
   }
@@ -81,13 +86,12 @@ JobModel Drawing(int segments) {
   model.PointTolerance = 3;
   model.Extent.Width[5] = model.Extent.Height[5] = side;
   for (Segment& part : parts) {
-    if (coin(rng) && part.front().Kind != -3) {
+    if (coin(rng) && !StartsSegment(part.front(), SegmentKind::Arc)) {
       std::reverse(part.begin(), part.end());
       std::swap(part.front().Kind, part.back().Kind);
     }
-    model.PathTable.insert(model.PathTable.end(), part.begin(), part.end());
+    model.PathTable.AppendRecords(part);
   }
-  model.PathCount = static_cast<int>(model.PathTable.size()) - 1;
   return model;
 }
 
@@ -97,9 +101,8 @@ JobModel Lines(const std::vector<Segment>& lines) {
   model.PointTolerance = 3;
   model.Extent.Width[5] = model.Extent.Height[5] = 600;
   for (const Segment& line : lines) {
-    model.PathTable.insert(model.PathTable.end(), line.begin(), line.end());
+    model.PathTable.AppendRecords(line);
   }
-  model.PathCount = static_cast<int>(model.PathTable.size()) - 1;
   return model;
 }
 
@@ -124,8 +127,8 @@ void ChainAndOrder(benchmark::State& state, const JobModel& drawing) {
   for (auto _ : state) {
     state.PauseTiming();
     JobModel model = drawing;
-    // Appending leaves the path builder's table room to grow; a copy would not.
-    model.PathTable.reserve(drawing.PathTable.capacity());
+    // The path builder leaves room for the start markers; a copy would not.
+    model.PathTable.Reserve(drawing.PathTable.Count() + 16);
     JobContext job(host);
     state.ResumeTiming();
     benchmark::DoNotOptimize(ChainAndOrderRoutes(job, model));

@@ -8,40 +8,39 @@
 
 #include "core/context/job_context.h"
 #include "core/geometry/route_leads.h"
+#include "core/model/angle_arc.h"
 #include "core/model/path_table.h"
 
 #include "core/context/headless_host.h"
+#include "support/path_records.h"
 
 namespace varnolith {
 namespace {
 
-PathRecord& Add(JobModel& model, std::int16_t kind, float x, float y) {
-  PathRecord& record = model.PathTable[static_cast<std::size_t>(AppendPathRecord(model))];
-  record.Kind = kind;
-  record.X = x;
-  record.Y = y;
+PathRecord& Add(JobModel& model, PathRecord record) {
   record.Face = 5;
-  return record;
+  return model.PathTable[model.PathTable.Append(record)];
 }
 
 void AddLine(JobModel& model, float x0, float y0, float x1, float y1) {
-  Add(model, -1, x0, y0);
-  Add(model, 1, x1, y1);
+  Add(model, SegmentStart(SegmentKind::Line, x0, y0));
+  Add(model, Continuation(SegmentKind::Line, x1, y1));
 }
 
 // A quarter arc about (cx, cy) from angle `from`, counter-clockwise.
 void AddArc(JobModel& model, float cx, float cy, float radius, float from) {
   const float to = from + 90;
-  const float radPerDeg = model.RadPerDeg;
-  PathRecord& first = Add(model, -3, cx + radius * std::cos(from * radPerDeg),
-                          cy + radius * std::sin(from * radPerDeg));
+  PathRecord& first =
+      Add(model, SegmentStart(SegmentKind::Arc, cx + radius * std::cos(from * RadPerDeg),
+                              cy + radius * std::sin(from * RadPerDeg)));
   first.GeomA = cx;
   first.GeomB = cy;
   PathRecord& second =
-      Add(model, 3, cx + radius * std::cos(to * radPerDeg), cy + radius * std::sin(to * radPerDeg));
+      Add(model, Continuation(SegmentKind::Arc, cx + radius * std::cos(to * RadPerDeg),
+                              cy + radius * std::sin(to * RadPerDeg)));
   second.GeomA = from;
   second.GeomB = to;
-  second.Mark = -1;
+  SetArcDirection(second, true);
 }
 
 JobModel ContourTable(int routes) {
@@ -53,13 +52,13 @@ JobModel ContourTable(int routes) {
   model.PointTolerance = 3;
   model.LeadLength = 10;
   model.SynthesizeLeads = true;
-  model.PathTable.reserve(static_cast<std::size_t>(routes) * 12 + 1);
+  model.PathTable.Reserve(routes * 12);
   for (int route = 0; route < routes; ++route) {
     const auto x = static_cast<float>(20 + route % 97 * 29);
     const auto y = static_cast<float>(20 + route % 89 * 21);
-    const int head = model.PathCount + 1;
-    Add(model, -4, x, y).Mark = -8;
-    Add(model, 4, x - 1, y);
+    const int head = model.PathTable.Count() + 1;
+    Add(model, RouteStart(SegmentKind::Marker, x, y));
+    Add(model, Continuation(SegmentKind::Marker, x - 1, y));
     if (route % 2 == 0) {
       AddLine(model, x, y, x + 20, y);
       AddLine(model, x + 20, y, x + 20, y + 15);
@@ -75,8 +74,7 @@ JobModel ContourTable(int routes) {
       AddLine(model, x, y + 13, x, y + 2);
       AddArc(model, x + 2, y + 2, 2, 180);
     }
-    for (int n = head; n <= model.PathCount; ++n) {
-      PathRecord& record = model.PathTable[static_cast<std::size_t>(n)];
+    for (PathRecord& record : model.PathTable.Records(head, model.PathTable.Count())) {
       record.Compensation = route % 3 == 0 ? "G42 R6" : "G41 R6";
       record.RampRO = route % 5 == 0 ? 5.0f : 0.0f;
     }
@@ -94,7 +92,7 @@ void BM_LeadsForClosedContours(benchmark::State& state) {
     model = original;
     state.ResumeTiming();
     SynthesizeRouteLeads(job, model);
-    benchmark::DoNotOptimize(model.PathCount);
+    benchmark::DoNotOptimize(model.PathTable.Count());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

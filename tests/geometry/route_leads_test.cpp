@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/model/angle_arc.h"
 #include "core/output/motion_lines.h"
 #include "support/conversion_harness.h"
 #include "support/drawing_builder.h"
 #include "support/motion_line_texts.h"
+#include "support/path_records.h"
 #include "support/test_host.h"
 
 namespace varnolith {
@@ -24,14 +26,8 @@ struct Vertex {
   float x = 0, y = 0, bulge = 0;
 };
 
-constexpr float kRadPerDeg = static_cast<float>(3.14159265358979323846 / 180.0);
-
-PathRecord Record(std::int16_t kind, float x, float y, std::int16_t mark = 0) {
-  PathRecord record;
-  record.Kind = kind;
-  record.X = x;
-  record.Y = y;
-  record.Mark = mark;
+// On the part's face, as every record reaches lead synthesis.
+PathRecord OnPart(PathRecord record) {
   record.Face = 5;
   return record;
 }
@@ -43,8 +39,10 @@ Records LineRoute(std::initializer_list<Vertex> points) {
   const Vertex* previous = nullptr;
   for (const Vertex& point : points) {
     if (previous != nullptr) {
-      route.push_back(Record(-1, previous->x, previous->y, route.empty() ? -8 : 0));
-      route.push_back(Record(1, point.x, point.y));
+      route.push_back(OnPart(route.empty()
+                                 ? RouteStart(SegmentKind::Line, previous->x, previous->y)
+                                 : SegmentStart(SegmentKind::Line, previous->x, previous->y)));
+      route.push_back(OnPart(Continuation(SegmentKind::Line, point.x, point.y)));
     }
     previous = &point;
   }
@@ -56,14 +54,15 @@ Records LineRoute(std::initializer_list<Vertex> points) {
 Records PolylineRoute(std::initializer_list<Vertex> vertices) {
   Records route;
   for (const Vertex& v : vertices) {
-    PathRecord record = Record(route.empty() ? -5 : 5, v.x, v.y, route.empty() ? -8 : 0);
+    PathRecord record = OnPart(route.empty() ? RouteStart(SegmentKind::Polyline, v.x, v.y)
+                                             : Continuation(SegmentKind::Polyline, v.x, v.y));
     record.GeomA = v.bulge != 0 ? -1.0f : 0.0f;
     record.GeomB = v.bulge;
     route.push_back(record);
   }
   PathRecord closing = route.front();
-  closing.Kind = 5;
-  closing.Mark = 0;
+  SetContinuation(closing, SegmentKind::Polyline);
+  ClearMark(closing);
   route.push_back(closing);
   return route;
 }
@@ -72,12 +71,13 @@ Records PolylineRoute(std::initializer_list<Vertex> vertices) {
 // (degrees), as chaining leaves it: the second record's Mark -1 when it
 // runs counter-clockwise.
 Records Arc(float cx, float cy, float radius, float from, float to, bool ccw) {
-  PathRecord first = Record(-3, cx + radius * std::cos(from * kRadPerDeg),
-                            cy + radius * std::sin(from * kRadPerDeg));
+  PathRecord first = OnPart(SegmentStart(SegmentKind::Arc, cx + radius * std::cos(from * RadPerDeg),
+                                         cy + radius * std::sin(from * RadPerDeg)));
   first.GeomA = cx;
   first.GeomB = cy;
-  PathRecord second = Record(3, cx + radius * std::cos(to * kRadPerDeg),
-                             cy + radius * std::sin(to * kRadPerDeg), ccw ? -1 : 0);
+  PathRecord second = OnPart(Continuation(SegmentKind::Arc, cx + radius * std::cos(to * RadPerDeg),
+                                          cy + radius * std::sin(to * RadPerDeg)));
+  SetArcDirection(second, ccw);
   second.GeomA = from;
   second.GeomB = to;
   return {first, second};
@@ -88,9 +88,9 @@ Records Joined(std::initializer_list<Records> parts) {
   Records route;
   for (const Records& part : parts) route.insert(route.end(), part.begin(), part.end());
   for (PathRecord& record : route) {
-    if (record.Mark == -8) record.Mark = 0;
+    if (IsRouteStart(record)) ClearMark(record);
   }
-  route.front().Mark = -8;
+  MarkRouteStart(route.front());
   return route;
 }
 
@@ -110,16 +110,15 @@ JobModel Model(std::initializer_list<Records> routes) {
   model.LeadLength = 10;
   model.SynthesizeLeads = true;
   for (const Records& route : routes) {
-    model.PathTable.insert(model.PathTable.end(), route.begin(), route.end());
+    model.PathTable.AppendRecords(route);
   }
-  model.PathCount = static_cast<int>(model.PathTable.size()) - 1;
   return model;
 }
 
 void Synthesize(JobModel& model, RecordingHost& host) {
   JobContext job(host);
   SynthesizeRouteLeads(job, model);
-  ASSERT_EQ(model.PathCount + 1, static_cast<int>(model.PathTable.size()));
+  ASSERT_EQ(model.PathTable.Count() + 1, model.PathTable.Slots());
 }
 
 void Synthesize(JobModel& model) {
@@ -191,8 +190,8 @@ TEST(RouteLeads, ArcLeadsAreRecordPairsAroundTheRoute) {
   JobModel model = Model({WithCompensation(kCwSquare, "G41")});
   model.PathTable[1].Depth = 12;
   Synthesize(model);
-  ASSERT_EQ(model.PathCount, 12);
-  const Records& t = model.PathTable;
+  ASSERT_EQ(model.PathTable.Count(), 12);
+  const PathTable& t = model.PathTable;
   // Lead-in: copies of the first record, the first one heading the route.
   EXPECT_EQ(t[1].Kind, -3);
   EXPECT_EQ(t[1].Mark, -8);
@@ -224,11 +223,11 @@ TEST(RouteLeads, ArcLeadsAreRecordPairsAroundTheRoute) {
 TEST(RouteLeads, StraightLeadsShareTheBisectorPoint) {
   JobModel model = Model({WithCompensation(kCcwSquare, "G41")});
   Synthesize(model);
-  ASSERT_EQ(model.PathCount, 10);
-  const Records& t = model.PathTable;
+  ASSERT_EQ(model.PathTable.Count(), 10);
+  const PathTable& t = model.PathTable;
   EXPECT_EQ(t[1].Kind, -1);
   EXPECT_EQ(t[1].Mark, -8);
-  EXPECT_FLOAT_EQ(t[1].X, 50 + 10 * std::cos(45 * kRadPerDeg));
+  EXPECT_FLOAT_EQ(t[1].X, 50 + 10 * std::cos(45 * RadPerDeg));
   EXPECT_FLOAT_EQ(t[1].Y, t[1].X);
   EXPECT_EQ(t[2].Kind, 1);  // the former first record, negated
   EXPECT_EQ(t[2].Mark, 0);
@@ -242,7 +241,7 @@ TEST(RouteLeads, RampOutRetracesTheFirstSide) {
   for (PathRecord& record : square) record.RampRO = 5;
   JobModel model = Model({square});
   Synthesize(model);
-  ASSERT_EQ(model.PathCount, 11);
+  ASSERT_EQ(model.PathTable.Count(), 11);
   const PathRecord& lead = model.PathTable[11];
   EXPECT_EQ(lead.Kind, 1);
   EXPECT_EQ(lead.Depth, -5);
@@ -264,7 +263,7 @@ TEST(RouteLeads, RampValueStandsInForAnUnnumberedOrAbsentCode) {
     model.ZRampValue = 2.5f;
     model.RampOutOn = c.rampOutOn;
     Synthesize(model);
-    ASSERT_EQ(model.PathCount, 11) << c.rampOut;
+    ASSERT_EQ(model.PathTable.Count(), 11) << c.rampOut;
     EXPECT_EQ(model.PathTable[11].Depth, c.expectedDepth) << c.rampOut;
   }
 }
@@ -307,17 +306,17 @@ TEST(RouteLeads, LeadLengthFromTheLdCode) {
 }
 
 TEST(RouteLeads, NothingChangesWithoutLeadsOrAnLdCode) {
-  PathRecord marker = Record(-4, 50, 50, -8);
-  PathRecord markerEnd = Record(4, 49, 50);
+  PathRecord marker = OnPart(RouteStart(SegmentKind::Marker, 50, 50));
+  PathRecord markerEnd = OnPart(Continuation(SegmentKind::Marker, 49, 50));
   Records square = WithCompensation(kCcwSquare, "G41");
-  square.front().Mark = 0;
+  ClearMark(square.front());
   JobModel model = Model({{marker, markerEnd}, square});
   model.SynthesizeLeads = false;
   const JobModel before = model;
   RecordingHost host;
   Synthesize(model, host);
   EXPECT_EQ(model.PathTable, before.PathTable);
-  EXPECT_EQ(model.PathCount, before.PathCount);
+  EXPECT_EQ(model.PathTable.Count(), before.PathTable.Count());
   EXPECT_EQ(host.meters[4], 0);
 
   model.SynthesizeLeads = true;
@@ -328,21 +327,22 @@ TEST(RouteLeads, NothingChangesWithoutLeadsOrAnLdCode) {
 
 TEST(RouteLeads, MarkersAndTaperedPolylinesLeaveRouteHeadsBehind) {
   Records groove = LineRoute({{100, 100}, {120, 100}});
-  groove.front().Mark = 0;
+  ClearMark(groove.front());
   const Records second = LineRoute({{130, 100}, {140, 100}});
-  PathRecord tapered = Record(-4, 120, 100);
-  PathRecord taperedEnd = Record(4, 130, 100);
-  JobModel model = Model(
-      {{Record(-4, 100, 100, -8), Record(4, 99, 100)}, groove, {tapered, taperedEnd}, second});
-  model.PathTable[7].Mark = 0;  // the line after the tapered polyline continued the route
-  PathRecord empty;
-  model.PathTable.push_back(empty);
-  model.PathTable.push_back(empty);
-  model.PathCount += 2;
+  PathRecord tapered = OnPart(SegmentStart(SegmentKind::Marker, 120, 100));
+  PathRecord taperedEnd = OnPart(Continuation(SegmentKind::Marker, 130, 100));
+  JobModel model = Model({{OnPart(RouteStart(SegmentKind::Marker, 100, 100)),
+                           OnPart(Continuation(SegmentKind::Marker, 99, 100))},
+                          groove,
+                          {tapered, taperedEnd},
+                          second});
+  ClearMark(model.PathTable[7]);  // the line after the tapered polyline continued the route
+  model.PathTable.Append();
+  model.PathTable.Append();
   RecordingHost host;
   Synthesize(model, host);
-  ASSERT_EQ(model.PathCount, 4);
-  const Records& t = model.PathTable;
+  ASSERT_EQ(model.PathTable.Count(), 4);
+  const PathTable& t = model.PathTable;
   EXPECT_EQ(t[1].Kind, -1);
   EXPECT_EQ(t[1].Mark, -8);
   EXPECT_EQ(t[1].X, 100);
@@ -355,7 +355,7 @@ TEST(RouteLeads, MarkersAndTaperedPolylinesLeaveRouteHeadsBehind) {
 TEST(RouteLeads, GrooveFromTheLeftBorderExtendsOutside) {
   JobModel model = Model({LineRoute({{0, 100}, {150, 100}})});
   Synthesize(model);
-  ASSERT_EQ(model.PathCount, 3);
+  ASSERT_EQ(model.PathTable.Count(), 3);
   EXPECT_EQ(model.PathTable[1].Kind, -1);
   EXPECT_EQ(model.PathTable[1].Mark, -8);
   EXPECT_EQ(model.PathTable[2].Kind, 1);
@@ -421,7 +421,7 @@ TEST(RouteLeads, RampInFlagStaysSetForEarlierRoutes) {
   }
   JobModel model = Model({first, second});
   Synthesize(model);
-  ASSERT_EQ(model.PathCount, 20);
+  ASSERT_EQ(model.PathTable.Count(), 20);
   EXPECT_EQ(model.PathTable[11].Mark, -8);
   EXPECT_EQ(model.PathTable[11].Depth, -3);
   // Walked later, the first route takes its own ramp-in depth, which is 0.
@@ -448,8 +448,8 @@ TEST(RouteLeads, BulgedPolylineCornerTakesHalfCircles) {
   JobModel model =
       Model({WithCompensation(PolylineRoute({{50, 100, 0.5f}, {150, 100, 0.5f}}), "G41")});
   Synthesize(model);
-  ASSERT_EQ(model.PathCount, 5);
-  const Records& t = model.PathTable;
+  ASSERT_EQ(model.PathTable.Count(), 5);
+  const PathTable& t = model.PathTable;
   EXPECT_EQ(t[1].Kind, -1);
   EXPECT_EQ(t[1].Mark, -8);
   EXPECT_NEAR(t[1].X, 58, 1e-3);
@@ -470,8 +470,8 @@ TEST(RouteLeads, RampOutRetracesAFirstBulgedSpanOnItsCircle) {
   for (PathRecord& record : circle) record.RampRO = 5;
   JobModel model = Model({circle});
   Synthesize(model);
-  ASSERT_EQ(model.PathCount, 6);
-  const Records& t = model.PathTable;
+  ASSERT_EQ(model.PathTable.Count(), 6);
+  const PathTable& t = model.PathTable;
   const PathRecord& lead = t[6];
   EXPECT_EQ(lead.Kind, 5);
   EXPECT_EQ(lead.Depth, -5);
@@ -492,7 +492,7 @@ TEST(RouteLeads, RampOutFollowsAFirstArc) {
   for (PathRecord& record : route) record.RampRO = 5;
   JobModel model = Model({route});
   Synthesize(model);
-  ASSERT_EQ(model.PathCount, 8);
+  ASSERT_EQ(model.PathTable.Count(), 8);
   const PathRecord& end = model.PathTable[8];
   EXPECT_EQ(end.Kind, 3);
   EXPECT_EQ(end.Mark, 0);
@@ -530,10 +530,12 @@ TEST(RouteLeads, ArbitraryTablesLoseNoRecord) {
     model.ZRampValue = 2;
     const int count = std::uniform_int_distribution<int>(0, 24)(random);
     for (int n = 0; n < count; ++n) {
-      PathRecord record =
-          Record(static_cast<std::int16_t>(pick({-1, 1, -3, 3, -5, 5, -4, 4, 0})),
-                 pick({0, 1, 50, 150, 298, 300, 302}), pick({0, 2, 50, 150, 200, 201}),
-                 static_cast<std::int16_t>(pick({0, 0, -8, -1})));
+      // Any stored codes, in any order.
+      PathRecord record = OnPart({});
+      record.Kind = static_cast<std::int16_t>(pick({-1, 1, -3, 3, -5, 5, -4, 4, 0}));
+      record.Mark = static_cast<std::int16_t>(pick({0, 0, -8, -1}));
+      record.X = pick({0, 1, 50, 150, 298, 300, 302});
+      record.Y = pick({0, 2, 50, 150, 200, 201});
       record.GeomA = pick({0, -1, 50, 90, 180});
       record.GeomB = pick({0, 0.5f, -1, 50, 270});
       record.LeadLD = pick({0, 999, 5, -3});
@@ -541,24 +543,23 @@ TEST(RouteLeads, ArbitraryTablesLoseNoRecord) {
       record.RampRI = pick({0, 3});
       record.Compensation = round % 4 == 0 ? "" : (n % 2 == 0 ? "G41" : "G42");
       record.Feed = static_cast<float>(n + 1);  // identifies the record
-      model.PathTable.push_back(record);
+      model.PathTable.Append(record);
     }
-    model.PathCount = count;
     std::vector<float> kept;
     for (int n = 1; n <= count; ++n) {
-      const PathRecord& record = model.PathTable[static_cast<std::size_t>(n)];
+      const PathRecord& record = model.PathTable[n];
       if (record.Kind != 0 && std::abs(record.Kind) != 4) kept.push_back(record.Feed);
     }
     const bool synthesized = model.LeadCodeSeen || model.SynthesizeLeads;
-    const Records before = model.PathTable;
+    const PathTable before = model.PathTable;
     Synthesize(model);
     if (!synthesized) {
       EXPECT_EQ(model.PathTable, before) << round;
       continue;
     }
     std::size_t found = 0;
-    for (int n = 1; n <= model.PathCount; ++n) {
-      const PathRecord& record = model.PathTable[static_cast<std::size_t>(n)];
+    for (int n = 1; n <= model.PathTable.Count(); ++n) {
+      const PathRecord& record = model.PathTable[n];
       ASSERT_TRUE(std::isfinite(record.X) && std::isfinite(record.Y)) << round;
       if (found < kept.size() && record.Feed == kept[found]) ++found;
     }

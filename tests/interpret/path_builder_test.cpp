@@ -50,7 +50,7 @@ Built BuildPaths(const std::string& dxf) {
         built.sound =
             builder.BuildOperationPaths(job, drawing, model, loader, static_cast<int>(op));
       }
-      RemoveEmptySlots(model);
+      model.PathTable.RemoveEmptySlots();
     }
   }
   built.report = job.report.PendingText();
@@ -59,7 +59,7 @@ Built BuildPaths(const std::string& dxf) {
 
 std::vector<std::int16_t> Kinds(const JobModel& model) {
   std::vector<std::int16_t> kinds;
-  for (int i = 1; i <= model.PathCount; ++i) kinds.push_back(model.PathTable[i].Kind);
+  for (int i = 1; i <= model.PathTable.Count(); ++i) kinds.push_back(model.PathTable[i].Kind);
   return kinds;
 }
 
@@ -238,7 +238,7 @@ TEST(PathBuilder, TagsOnEndPointsReplaceTheLayersCodes) {
       .Line("ROUTE1T2", 100, 0, 100, 50)
       .Line("ROUTE1T2", 150, 10, 200, 10);
   const Built built = BuildPaths(d.Dxf());
-  ASSERT_EQ(built.model.PathCount, 6);
+  ASSERT_EQ(built.model.PathTable.Count(), 6);
   EXPECT_EQ(built.model.PathTable[1].ToolNumber, 7);
   EXPECT_EQ(built.model.PathTable[3].ToolNumber, 9);
   EXPECT_EQ(built.model.PathTable[5].ToolNumber, 2);  // a bare number keeps the layer's codes
@@ -257,7 +257,7 @@ TEST(PathBuilder, LastTagWithinTheToleranceWins) {
       .Line("ROUTE1T2", 200, 0, 250, 0)
       .Line("ROUTE1T2", 300, 0, 350, 0);
   const Built built = BuildPaths(d.Dxf());
-  ASSERT_EQ(built.model.PathCount, 6);
+  ASSERT_EQ(built.model.PathTable.Count(), 6);
   EXPECT_EQ(built.model.PathTable[1].ToolNumber, 4);
   EXPECT_EQ(built.model.PathTable[3].ToolNumber, 1);
   EXPECT_EQ(built.model.PathTable[5].ToolNumber, 2);  // just past the tolerance: no tag
@@ -279,7 +279,7 @@ TEST(PathBuilder, SideFacesBuildNoPath) {
   DrawingBuilder d = Bordered();
   d.Group(0, "LINE").Group(8, "ROUTE1").Number(10, 0).Number(20, 0).Number(11, 10).Number(21, 0);
   d.Number(210, 1).Number(220, 0).Number(230, 0);
-  EXPECT_EQ(BuildPaths(d.Dxf()).model.PathCount, 0);
+  EXPECT_EQ(BuildPaths(d.Dxf()).model.PathTable.Count(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -91,8 +92,10 @@ inline std::vector<std::pair<int, int>> Routes(const std::vector<PathRecord>& t,
 }
 
 inline void ChainAndOrderRoutes(JobModel& model) {
-  std::vector<PathRecord> t(model.PathTable.begin(), model.PathTable.begin() + model.PathCount + 1);
-  int count = model.PathCount;
+  const std::span<const PathRecord> records = model.PathTable.Records();
+  std::vector<PathRecord> t(1);
+  t.insert(t.end(), records.begin(), records.end());
+  int count = model.PathTable.Count();
 
   // 1: tapered heads with their next record; the record moved into the
   // freed place is not tested.
@@ -270,8 +273,8 @@ inline void ChainAndOrderRoutes(JobModel& model) {
     n = end;
   }
 
-  model.PathTable = t;
-  model.PathCount = count;
+  model.PathTable = PathTable();
+  model.PathTable.AppendRecords(std::span(t).subspan(1));
 }
 
 }  // namespace varnolith::plain

@@ -10,6 +10,7 @@
 #include <limits>
 #include <ostream>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -19,6 +20,7 @@
 #include "interpret/route_chaining_reference.h"
 #include "support/conversion_harness.h"
 #include "support/drawing_builder.h"
+#include "support/path_records.h"
 #include "support/test_host.h"
 
 namespace varnolith {
@@ -48,34 +50,41 @@ class PathDrawing {
     return *this;
   }
   PathDrawing& Line(float x1, float y1, float x2, float y2) {
-    Add(x1, y1, -1);
-    Add(x2, y2, 1);
+    Add(SegmentStart(SegmentKind::Line, x1, y1));
+    Add(Continuation(SegmentKind::Line, x2, y2));
     return *this;
   }
   // First record at the end angle, second at the start angle: clockwise.
   PathDrawing& Arc(float cx, float cy, float r, float startDeg, float endDeg) {
-    Add(r * std::cos(endDeg * RadPerDeg) + cx, r * std::sin(endDeg * RadPerDeg) + cy, -3, cx, cy);
-    Add(r * std::cos(startDeg * RadPerDeg) + cx, r * std::sin(startDeg * RadPerDeg) + cy, 3, endDeg,
-        startDeg);
+    Add(SegmentStart(SegmentKind::Arc, r * std::cos(endDeg * RadPerDeg) + cx,
+                     r * std::sin(endDeg * RadPerDeg) + cy),
+        cx, cy);
+    Add(Continuation(SegmentKind::Arc, r * std::cos(startDeg * RadPerDeg) + cx,
+                     r * std::sin(startDeg * RadPerDeg) + cy),
+        endDeg, startDeg);
     return *this;
   }
   PathDrawing& Polyline(const std::vector<Vertex>& vertices, bool closed = false,
                         bool tapered = false) {
-    const int head = model.PathCount + 1;
-    for (const Vertex& v : vertices) Add(v.x, v.y, tapered ? 4 : 5, v.bulge != 0 ? -1 : 0, v.bulge);
-    if (closed) Add(vertices[0].x, vertices[0].y, tapered ? 4 : 5, 0, vertices[0].bulge);
-    model.PathTable[head].Kind = tapered ? -4 : -5;
+    const SegmentKind kind = tapered ? SegmentKind::Marker : SegmentKind::Polyline;
+    const int head = model.PathTable.Count() + 1;
+    for (const Vertex& v : vertices) {
+      Add(Continuation(kind, v.x, v.y), v.bulge != 0 ? -1.0f : 0.0f, v.bulge);
+    }
+    if (closed) Add(Continuation(kind, vertices[0].x, vertices[0].y), 0, vertices[0].bulge);
+    SetSegmentStart(model.PathTable[head], kind);
     return *this;
   }
-  PathDrawing& Add(float x, float y, int kind, float a = 0, float b = 0) {
+  // The point and codes of `shape` in the drawing's style.
+  PathDrawing& Add(const PathRecord& shape, float a = 0, float b = 0) {
     PathRecord record = style;
-    record.X = x;
-    record.Y = y;
-    record.Kind = static_cast<std::int16_t>(kind);
+    record.X = shape.X;
+    record.Y = shape.Y;
+    record.Kind = shape.Kind;
+    record.Mark = shape.Mark;
     record.GeomA = a;
     record.GeomB = b;
-    model.PathTable.push_back(record);
-    ++model.PathCount;
+    model.PathTable.Append(record);
     return *this;
   }
 
@@ -97,7 +106,7 @@ void PrintTo(const Step& s, std::ostream* os) {
 
 std::vector<Step> Steps(const JobModel& model) {
   std::vector<Step> steps;
-  for (int n = 1; n <= model.PathCount; ++n) {
+  for (int n = 1; n <= model.PathTable.Count(); ++n) {
     const PathRecord& r = model.PathTable[n];
     steps.push_back({r.Kind, r.X, r.Y, r.Mark});
   }
@@ -107,7 +116,7 @@ std::vector<Step> Steps(const JobModel& model) {
 // Numbers of the records that start routes.
 std::vector<int> RouteStarts(const JobModel& model) {
   std::vector<int> starts;
-  for (int n = 1; n <= model.PathCount; ++n) {
+  for (int n = 1; n <= model.PathTable.Count(); ++n) {
     if (model.PathTable[n].Mark == -8) starts.push_back(n);
   }
   return starts;
@@ -147,7 +156,7 @@ TEST(RouteChaining, JunctionTakesTheStraightestContinuation) {
   // Both lines start at (100, 0); the one listed first turns 90 degrees.
   const JobModel model =
       Chained(PathDrawing().Line(0, 0, 100, 0).Line(100, 0, 100, 100).Line(100, 0, 200, 10));
-  ASSERT_EQ(model.PathCount, 8);
+  ASSERT_EQ(model.PathTable.Count(), 8);
   const std::vector<Step> steps = Steps(model);
   EXPECT_EQ(RouteStarts(model).size(), 2u);
   // The marker's route runs on to (200, 10); the turning line stands alone.
@@ -162,7 +171,7 @@ TEST(RouteChaining, JunctionTakesTheStraightestContinuation) {
 TEST(RouteChaining, ArcJoinedAtItsStartAngleEndRunsCounterClockwise) {
   // The arc from 270 to 360 degrees about (10, 10) starts at (10, 0).
   const JobModel model = Chained(PathDrawing().Line(0, 0, 10, 0).Arc(10, 10, 10, 270, 360));
-  ASSERT_EQ(model.PathCount, 6);
+  ASSERT_EQ(model.PathTable.Count(), 6);
   const PathRecord& first = model.PathTable[5];
   const PathRecord& second = model.PathTable[6];
   EXPECT_EQ(first.Kind, -3);
@@ -188,7 +197,7 @@ class ChainingTolerance : public ::testing::TestWithParam<ToleranceCase> {};
 TEST_P(ChainingTolerance, PointsCloserThanThreeMillimetresMeet) {
   const float gap = GetParam().gap;
   const JobModel model = Chained(PathDrawing().Line(0, 0, 100, 0).Line(100 + gap, 0, 200, 0));
-  ASSERT_EQ(model.PathCount, 6);
+  ASSERT_EQ(model.PathTable.Count(), 6);
   EXPECT_EQ(RouteStarts(model).size(), GetParam().joined ? 1u : 2u);
 }
 
@@ -200,7 +209,7 @@ TEST(RouteChaining, ClosedPolylineIsNotJoinedToItsMarker) {
   // The leftmost point (0, 5) is the polyline's second vertex.
   const JobModel model =
       Chained(PathDrawing().Polyline({{10, 0}, {0, 5}, {10, 10}, {20, 5}}, /*closed=*/true));
-  ASSERT_EQ(model.PathCount, 7);
+  ASSERT_EQ(model.PathTable.Count(), 7);
   const std::vector<Step> steps = Steps(model);
   // From the far corner (500, 300) the polyline's start is the nearer.
   EXPECT_EQ(steps, (std::vector<Step>{{-5, 10, 0, -8},
@@ -235,9 +244,9 @@ TEST(RouteChaining, NinthGroupGetsNoStartMarker) {
     drawing.Group(group).Line(0, 20.0f * group, 10, 20.0f * group);
   }
   const JobModel model = Chained(std::move(drawing));
-  ASSERT_EQ(model.PathCount, 34);
+  ASSERT_EQ(model.PathTable.Count(), 34);
   int markers = 0;
-  for (int n = 1; n <= model.PathCount; ++n) {
+  for (int n = 1; n <= model.PathTable.Count(); ++n) {
     const PathRecord& r = model.PathTable[n];
     if (r.Kind == -4) ++markers;
     if (r.OpNumber == 9 && r.Kind < 0) {
@@ -258,8 +267,8 @@ TEST(RouteChaining, MarkerCarriesTheValuesOfTheRecordItStandsOn) {
   // The leftmost line has tool 7 from its tag; the last line drawn has tool 9.
   const JobModel model =
       Chained(PathDrawing().Tool(7).Line(0, 0, 10, 0).Tool(9).Line(50, 50, 60, 50));
-  ASSERT_EQ(model.PathCount, 6);
-  for (int n = 1; n <= model.PathCount; ++n) {
+  ASSERT_EQ(model.PathTable.Count(), 6);
+  for (int n = 1; n <= model.PathTable.Count(); ++n) {
     const PathRecord& r = model.PathTable[n];
     EXPECT_EQ(r.ToolNumber, r.Y == 50 ? 9 : 7) << "record " << n;
   }
@@ -269,11 +278,12 @@ TEST(RouteChaining, PolylineJoinedByItsEndIsTurnedRound) {
   PathDrawing drawing;
   drawing.Line(0, 0, 10, 0);
   drawing.style.GCode = 2;
-  drawing.Add(20, 0, -5, -1, 0.25f);
+  drawing.Add(SegmentStart(SegmentKind::Polyline, 20, 0), -1, 0.25f);
   drawing.style.GCode = 1;
-  drawing.Add(15, 5, 5, -1, 0.5f).Add(10, 0, 5);
+  drawing.Add(Continuation(SegmentKind::Polyline, 15, 5), -1, 0.5f)
+      .Add(Continuation(SegmentKind::Polyline, 10, 0));
   const JobModel model = Chained(std::move(drawing));
-  ASSERT_EQ(model.PathCount, 7);
+  ASSERT_EQ(model.PathTable.Count(), 7);
   EXPECT_EQ(Steps(model), (std::vector<Step>{{-4, -1, 0, -8},
                                              {4, 0, 0, 0},
                                              {-1, 0, 0, 0},
@@ -317,7 +327,10 @@ TEST(RouteChaining, RouteCoveringItsOwnStartIsNotTurnedRound) {
 TEST(RouteChaining, HeadWithoutARecordAfterItIsDropped) {
   // A lone polyline vertex between two lines and another ending the table.
   PathDrawing drawing;
-  drawing.Line(0, 0, 10, 0).Add(10, 0, -5).Line(10, 0, 20, 0).Add(30, 0, -5);
+  drawing.Line(0, 0, 10, 0)
+      .Add(SegmentStart(SegmentKind::Polyline, 10, 0))
+      .Line(10, 0, 20, 0)
+      .Add(SegmentStart(SegmentKind::Polyline, 30, 0));
   const JobModel model = Chained(std::move(drawing));
   EXPECT_EQ(Steps(model), (std::vector<Step>{{-4, -1, 0, -8},
                                              {4, 0, 0, 0},
@@ -392,7 +405,7 @@ class RandomDrawing {
       d.style.Compensation = Pick(2) ? "G41 R5" : "";
       d.style.Spindle = 18000 + Pick(3);
       d.style.DValue = static_cast<float>(Pick(3));
-      const int first = d.model.PathCount + 1;
+      const int first = d.model.PathTable.Count() + 1;
       switch (Pick(9)) {
         case 0:
         case 1:
@@ -413,14 +426,14 @@ class RandomDrawing {
           d.Polyline(Vertices(2 + Pick(2)), false, /*tapered=*/true);
           break;
         default:
-          if (d.model.PathCount >= 2) Repeat(d);
+          if (d.model.PathTable.Count() >= 2) Repeat(d);
           break;
       }
-      if (oddValues && d.model.PathCount >= first && Pick(4) == 0) {
+      if (oddValues && d.model.PathTable.Count() >= first && Pick(4) == 0) {
         const float odd[] = {std::numeric_limits<float>::infinity(),
                              -std::numeric_limits<float>::infinity(),
                              std::numeric_limits<float>::quiet_NaN(), 3e38f};
-        PathRecord& r = d.model.PathTable[first + Pick(d.model.PathCount - first + 1)];
+        PathRecord& r = d.model.PathTable[first + Pick(d.model.PathTable.Count() - first + 1)];
         (Pick(2) ? r.X : r.Y) = odd[Pick(4)];
       }
     }
@@ -439,22 +452,21 @@ class RandomDrawing {
   // The records of an earlier segment again, as drawn or turned round.
   void Repeat(PathDrawing& d) {
     std::vector<int> heads;
-    for (int n = 1; n < d.model.PathCount; ++n) {
-      if (d.model.PathTable[n].Kind < 0) heads.push_back(n);
+    for (int n = 1; n < d.model.PathTable.Count(); ++n) {
+      if (StartsSegment(d.model.PathTable[n])) heads.push_back(n);
     }
     if (heads.empty()) return;
     const int head = heads[static_cast<std::size_t>(Pick(static_cast<int>(heads.size())))];
     int last = head + 1;
-    while (last < d.model.PathCount && d.model.PathTable[last + 1].Kind >= 0) ++last;
-    std::vector<PathRecord> copy(d.model.PathTable.begin() + head,
-                                 d.model.PathTable.begin() + last + 1);
-    if (Pick(2) && copy[0].Kind != -3) {
+    while (last < d.model.PathTable.Count() && !StartsSegment(d.model.PathTable[last + 1])) ++last;
+    const std::span<const PathRecord> run = d.model.PathTable.Records(head, last);
+    std::vector<PathRecord> copy(run.begin(), run.end());
+    if (Pick(2) && !StartsSegment(copy[0], SegmentKind::Arc)) {
       std::reverse(copy.begin(), copy.end());
       std::swap(copy.front().Kind, copy.back().Kind);
     }
     for (const PathRecord& r : copy) {
-      d.model.PathTable.push_back(r);
-      ++d.model.PathCount;
+      d.model.PathTable.Append(r);
     }
   }
 
@@ -471,9 +483,9 @@ void ExpectSameAsPairwise(PathDrawing drawing) {
   JobContext job(host);
   ASSERT_TRUE(ChainAndOrderRoutes(job, drawing.model));
   const JobModel& model = drawing.model;
-  ASSERT_EQ(model.PathCount, expected.PathCount);
-  ASSERT_EQ(model.PathTable.size(), expected.PathTable.size());
-  for (int n = 1; n <= model.PathCount; ++n) {
+  ASSERT_EQ(model.PathTable.Count(), expected.PathTable.Count());
+  ASSERT_EQ(model.PathTable.Slots(), expected.PathTable.Slots());
+  for (int n = 1; n <= model.PathTable.Count(); ++n) {
     ASSERT_EQ(Bits(model.PathTable[n]), Bits(expected.PathTable[n])) << "record " << n;
   }
 }
@@ -594,13 +606,13 @@ TEST(RouteChaining, TableNotStartingWithASegmentMatchesThePairwiseSearch) {
       .Line(0, 0, 10, 0)
       .Line(10, 0, 20, 5);
   PathDrawing endsEmpty;  // a reserved slot left behind the last path
-  endsEmpty.Line(0, 0, 10, 0).Line(10, 0, 20, 5).Add(20, 5, 0);
+  endsEmpty.Line(0, 0, 10, 0).Line(10, 0, 20, 5).Add(Continuation(SegmentKind::Empty, 20, 5));
   for (PathDrawing& drawing : {std::ref(startsInside), std::ref(endsEmpty)}) {
     JobModel expected = drawing.model;
     plain::ChainAndOrderRoutes(expected);
     const JobModel model = Chained(drawing);
-    ASSERT_EQ(model.PathCount, expected.PathCount);
-    for (int n = 1; n <= model.PathCount; ++n) {
+    ASSERT_EQ(model.PathTable.Count(), expected.PathTable.Count());
+    for (int n = 1; n <= model.PathTable.Count(); ++n) {
       EXPECT_EQ(Bits(model.PathTable[n]), Bits(expected.PathTable[n])) << "record " << n;
     }
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/motion_line_texts.h"
+#include "support/path_records.h"
 #include "support/test_host.h"
 
 namespace varnolith {
@@ -25,25 +26,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToolCodes,
                                            ToolCodeCase{100, "a0"}, ToolCodeCase{200, "a0"},
                                            ToolCodeCase{199, "j9"}));
 
-PathRecord Point(std::int16_t kind, float x, float y, std::int16_t mark = 0) {
-  PathRecord r;
-  r.Kind = kind;
-  r.X = x;
-  r.Y = y;
-  r.Mark = mark;
-  return r;
-}
-
 // Translates the records (numbered from 1) with three decimals.
 std::vector<std::string> Translate(std::vector<PathRecord> records, RecordingHost& host) {
   JobModel job;
-  job.PathTable.insert(job.PathTable.end(), records.begin(), records.end());
-  job.PathCount = static_cast<int>(records.size());
+  job.PathTable.AppendRecords(records);
   const CoordinateFormat format(3);
   MotionLineTexts texts(format);
   TranslatePathRecords(job, format, host, texts);
-  EXPECT_EQ(job.PathCount, 0);
-  EXPECT_EQ(job.PathTable.size(), 1u);
+  EXPECT_EQ(job.PathTable.Count(), 0);
+  EXPECT_EQ(job.PathTable.Slots(), 1);
   return texts.Lines;
 }
 
@@ -55,7 +46,7 @@ std::vector<std::string> Translate(std::vector<PathRecord> records) {
 using Lines = std::vector<std::string>;
 
 TEST(TranslatePathRecords, LineWithFeedsToolAndSpindle) {
-  PathRecord start = Point(-1, 0, 0, -8);
+  PathRecord start = RouteStart(SegmentKind::Line, 0, 0);
   start.FeedFD = 2000;
   start.Feed = 5000;
   start.ToolNumber = 3;
@@ -68,12 +59,12 @@ TEST(TranslatePathRecords, LineWithFeedsToolAndSpindle) {
 }
 
 TEST(TranslatePathRecords, BulgedVertexGivesArcThroughItsCentre) {
-  PathRecord first = Point(-5, 0, 0, -8);
+  PathRecord first = RouteStart(SegmentKind::Polyline, 0, 0);
   first.GeomA = -1;
   first.GeomB = -1;  // clockwise half circle
-  PathRecord second = Point(5, 10, 0);
-  PathRecord third = Point(5, 10, 5);
-  PathRecord back = Point(5, 0, 5);
+  PathRecord second = Continuation(SegmentKind::Polyline, 10, 0);
+  PathRecord third = Continuation(SegmentKind::Polyline, 10, 5);
+  PathRecord back = Continuation(SegmentKind::Polyline, 0, 5);
   second.GeomA = -1;
   second.GeomB = 0.41421356f;  // counter-clockwise quarter circle
   RecordingHost host;
@@ -83,40 +74,43 @@ TEST(TranslatePathRecords, BulgedVertexGivesArcThroughItsCentre) {
 }
 
 TEST(TranslatePathRecords, ToolWordCarriesFromRecordToRecord) {
-  PathRecord a = Point(-1, 0, 0, -8);
+  PathRecord a = RouteStart(SegmentKind::Line, 0, 0);
   a.DValue = 6;
-  PathRecord b = Point(1, 1, 0);
-  PathRecord c = Point(-1, 2, 0, -8);
+  PathRecord b = Continuation(SegmentKind::Line, 1, 0);
+  PathRecord c = RouteStart(SegmentKind::Line, 2, 0);
   c.ToolNumber = 12;
-  PathRecord d = Point(1, 3, 0);
-  PathRecord e = Point(-1, 4, 0, -8);
-  PathRecord f = Point(1, 5, 0);
-  PathRecord g = Point(-1, 6, 0, -8);
+  PathRecord d = Continuation(SegmentKind::Line, 3, 0);
+  PathRecord e = RouteStart(SegmentKind::Line, 4, 0);
+  PathRecord f = Continuation(SegmentKind::Line, 5, 0);
+  PathRecord g = RouteStart(SegmentKind::Line, 6, 0);
   g.ToolNumber = 123;
   g.Compensation = " G41 R6\r";
-  EXPECT_EQ(Translate({a, b, c, d, e, f, g, Point(1, 7, 0)}),
+  EXPECT_EQ(Translate({a, b, c, d, e, f, g, Continuation(SegmentKind::Line, 7, 0)}),
             (Lines{"G88 R54= 6 X0 Y0", "G1 X1 Y0", "G88 T12 X2 Y0", "G1 X3 Y0", "G88 T12 X4 Y0",
                    "G1 X5 Y0", "G88 Tc3G41 R6  X6 Y0", "G1 X7 Y0"}));
 }
 
 TEST(TranslatePathRecords, OnlyRouteStartsAndSegmentEndsWrite) {
-  EXPECT_EQ(Translate({Point(-1, 0, 0, -8), Point(1, 1, 1), Point(-1, 1, 1), Point(1, 2, 2),
-                       Point(4, 5, 5), Point(0, 6, 6)}),
-            (Lines{"G88  X0 Y0", "G1 X1 Y1", "G1 X2 Y2"}));
+  EXPECT_EQ(
+      Translate({RouteStart(SegmentKind::Line, 0, 0), Continuation(SegmentKind::Line, 1, 1),
+                 SegmentStart(SegmentKind::Line, 1, 1), Continuation(SegmentKind::Line, 2, 2),
+                 Continuation(SegmentKind::Marker, 5, 5), Continuation(SegmentKind::Empty, 6, 6)}),
+      (Lines{"G88  X0 Y0", "G1 X1 Y1", "G1 X2 Y2"}));
 }
 
 TEST(TranslatePathRecords, ArcPairClockwiseAndReversed) {
-  PathRecord first = Point(-3, 0, 5, -8);
+  PathRecord first = RouteStart(SegmentKind::Arc, 0, 5);
   first.GeomA = 0;  // centre
   first.GeomB = 0;
   first.FeedFD = 1500;
-  PathRecord second = Point(3, 5, 0);
+  PathRecord second = Continuation(SegmentKind::Arc, 5, 0);
   second.Spindle = 12;
   second.Compensation = "G42 R3\n";
-  PathRecord reversedFirst = Point(-3, 5, 0);
+  PathRecord reversedFirst = SegmentStart(SegmentKind::Arc, 5, 0);
   reversedFirst.GeomA = 10;
   reversedFirst.GeomB = 0;
-  PathRecord reversedSecond = Point(3, 15, 0, -1);
+  PathRecord reversedSecond = Continuation(SegmentKind::Arc, 15, 0);
+  SetArcDirection(reversedSecond, true);
   EXPECT_EQ(Translate({first, second, reversedFirst, reversedSecond}),
             (Lines{"G88 F 1500S 12G42 R3  X0 Y5", "G2 X5 Y0 I0 J-5", "G3 X15 Y0 I5 J0"}));
 }
@@ -135,12 +129,13 @@ TEST_P(ArcAfterAGap, StraightMoveToItsStart) {
   // A line to (10, 0), an arc of radius 5 over the gap, then a polyline
   // span of bulge 1 (a half circle) over the gap again.
   const float gap = GetParam().gap;
-  PathRecord arcStart = Point(-3, 10 + gap, 0);
+  PathRecord arcStart = SegmentStart(SegmentKind::Arc, 10 + gap, 0);
   arcStart.GeomA = 15 + gap;  // centre
-  PathRecord spanStart = Point(-5, 20 + 2 * gap, 0);
+  PathRecord spanStart = SegmentStart(SegmentKind::Polyline, 20 + 2 * gap, 0);
   spanStart.GeomB = 1;
-  EXPECT_EQ(Translate({Point(-1, 0, 0, -8), Point(1, 10, 0), arcStart, Point(3, 20 + gap, 0),
-                       spanStart, Point(5, 30 + 2 * gap, 0)}),
+  EXPECT_EQ(Translate({RouteStart(SegmentKind::Line, 0, 0), Continuation(SegmentKind::Line, 10, 0),
+                       arcStart, Continuation(SegmentKind::Arc, 20 + gap, 0), spanStart,
+                       Continuation(SegmentKind::Polyline, 30 + 2 * gap, 0)}),
             GetParam().lines);
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -155,21 +150,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<GapCase>& param) { return param.param.name; });
 
 TEST(TranslatePathRecords, ArcWithoutItsSecondRecordWritesNothing) {
-  EXPECT_EQ(Translate({Point(-1, 0, 0, -8), Point(1, 1, 0), Point(-3, 1, 0, -8)}),
+  EXPECT_EQ(Translate({RouteStart(SegmentKind::Line, 0, 0), Continuation(SegmentKind::Line, 1, 0),
+                       RouteStart(SegmentKind::Arc, 1, 0)}),
             (Lines{"G88  X0 Y0", "G1 X1 Y0"}));
 }
 
 TEST(TranslatePathRecords, TaperedHeadHandsTheRouteStartOn) {
   // A start marker (-4, 4) before a line whose first record is no route start.
-  EXPECT_EQ(Translate({Point(-4, 9, 9, -8), Point(4, 9, 9), Point(-1, 0, 0), Point(1, 1, 0)}),
-            (Lines{"G88  X0 Y0", "G1 X1 Y0"}));
+  EXPECT_EQ(
+      Translate({RouteStart(SegmentKind::Marker, 9, 9), Continuation(SegmentKind::Marker, 9, 9),
+                 SegmentStart(SegmentKind::Line, 0, 0), Continuation(SegmentKind::Line, 1, 0)}),
+      (Lines{"G88  X0 Y0", "G1 X1 Y0"}));
 }
 
 TEST(TranslatePathRecords, CoordinatesUseTheFormat) {
   JobModel job;
-  job.PathTable.push_back(Point(-1, 0.12345f, -2.5f, -8));
-  job.PathTable.push_back(Point(1, 1000.0004f, 0.5f));
-  job.PathCount = 2;
+  job.PathTable.Append(RouteStart(SegmentKind::Line, 0.12345f, -2.5f));
+  job.PathTable.Append(Continuation(SegmentKind::Line, 1000.0004f, 0.5f));
   RecordingHost host;
   const CoordinateFormat format(2);
   MotionLineTexts texts(format);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/conversion_harness.h"
+#include "support/path_records.h"
 
 namespace varnolith {
 namespace {
@@ -174,18 +175,17 @@ void AddRoutes(JobModel& model, const std::vector<int>& moves) {
   for (int count : moves) {
     for (int m = 0; m < count; ++m) {
       for (int end = 0; end < 2; ++end) {
-        PathRecord r;
-        r.Kind = static_cast<std::int16_t>(end == 0 ? -1 : 1);
-        r.Mark = static_cast<std::int16_t>(end == 0 && m == 0 ? -8 : 0);
+        const auto x = static_cast<float>(m + end);
+        const float at = y + static_cast<float>((m + end) % 2);
+        PathRecord r = end == 1 ? Continuation(SegmentKind::Line, x, at)
+                       : m == 0 ? RouteStart(SegmentKind::Line, x, at)
+                                : SegmentStart(SegmentKind::Line, x, at);
         r.ToolNumber = 1;
-        r.X = static_cast<float>(m + end);
-        r.Y = y + static_cast<float>((m + end) % 2);
-        model.PathTable.push_back(r);
+        model.PathTable.Append(r);
       }
     }
     y += 5;
   }
-  model.PathCount = static_cast<int>(model.PathTable.size()) - 1;
 }
 
 std::vector<std::string> Lines(const std::string& program) {

@@ -36,8 +36,8 @@ float Normalized(float angle) { return NormalizeAngle(angle); }
 // The point `length` away from p in the direction `angle` (degrees). The
 // angle becomes radians in single precision; the rest is worked in double
 // and the point stored in single.
-Point Towards(Point p, float length, float angle, float radPerDeg) {
-  const SineCosine turn = SinCos(static_cast<double>(angle * radPerDeg));
+Point Towards(Point p, float length, float angle) {
+  const SineCosine turn = SinCos(static_cast<double>(angle * RadPerDeg));
   return {static_cast<float>(p.X + length * turn.Cos), static_cast<float>(p.Y + length * turn.Sin)};
 }
 
@@ -83,18 +83,18 @@ struct SegmentArc {
 // signed radius (chord / 2) / sin(angle / 2), and the centre that radius
 // away from `from`, off the chord by the angle whose cosine is
 // (chord / 2) / radius. A span whose ends coincide describes none.
-SegmentArc BulgeArc(Point from, Point to, float bulge, float radPerDeg) {
+SegmentArc BulgeArc(Point from, Point to, float bulge) {
   SegmentArc arc;
   const float chord = Distance(from, to);
-  const auto included = static_cast<float>(4 * std::atan(static_cast<double>(bulge)) / radPerDeg);
-  const float halfRadians = included / 2 * radPerDeg;
+  const auto included = static_cast<float>(4 * std::atan(static_cast<double>(bulge)) / RadPerDeg);
+  const float halfRadians = included / 2 * RadPerDeg;
   const auto radius = static_cast<float>(chord / 2.0 / std::sin(static_cast<double>(halfRadians)));
   if (radius == 0 || !std::isfinite(radius)) return arc;
   const auto toCentre =
       static_cast<float>(Direction(from, to) + ArcCosDegrees(chord / 2.0 / radius));
   arc.IsArc = true;
   arc.Ccw = bulge > 0;
-  arc.Centre = Towards(from, radius, toCentre, radPerDeg);
+  arc.Centre = Towards(from, radius, toCentre);
   arc.Radius = radius;
   arc.Included = included;
   return arc;
@@ -112,18 +112,18 @@ struct RouteEnd {
   SegmentArc Arc;
 };
 
-RouteEnd StartOf(const PathRecord& first, const PathRecord& next, float radPerDeg) {
+RouteEnd StartOf(const PathRecord& first, const PathRecord& next) {
   RouteEnd start;
-  if (std::abs(first.Kind) == 3) {
+  if (KindOf(first) == SegmentKind::Arc) {
     // The arc's second record holds the angle of its first point.
     start.Arc.IsArc = true;
-    start.Arc.Ccw = next.Mark != 0;
+    start.Arc.Ccw = RunsCounterClockwise(next);
     start.Arc.Centre = {first.GeomA, first.GeomB};
     start.Direction = Normalized(next.GeomA + (start.Arc.Ccw ? 90.0f : -90.0f));
     return start;
   }
-  if (std::abs(first.Kind) == 5 && first.GeomB != 0) {
-    start.Arc = BulgeArc(PointOf(first), PointOf(next), first.GeomB, radPerDeg);
+  if (KindOf(first) == SegmentKind::Polyline && first.GeomB != 0) {
+    start.Arc = BulgeArc(PointOf(first), PointOf(next), first.GeomB);
     if (start.Arc.IsArc) {
       start.Direction = TangentAt(PointOf(first), start.Arc.Centre, start.Arc.Ccw);
       return start;
@@ -133,17 +133,17 @@ RouteEnd StartOf(const PathRecord& first, const PathRecord& next, float radPerDe
   return start;
 }
 
-RouteEnd EndOf(const PathRecord& before, const PathRecord& last, float radPerDeg) {
+RouteEnd EndOf(const PathRecord& before, const PathRecord& last) {
   RouteEnd end;
-  if (std::abs(last.Kind) == 3) {
+  if (KindOf(last) == SegmentKind::Arc) {
     end.Arc.IsArc = true;
-    end.Arc.Ccw = last.Mark != 0;
+    end.Arc.Ccw = RunsCounterClockwise(last);
     end.Arc.Centre = {before.GeomA, before.GeomB};
     end.Direction = Normalized(last.GeomB + (end.Arc.Ccw ? 90.0f : -90.0f));
     return end;
   }
-  if (std::abs(last.Kind) == 5 && before.GeomB != 0) {
-    end.Arc = BulgeArc(PointOf(before), PointOf(last), before.GeomB, radPerDeg);
+  if (KindOf(last) == SegmentKind::Polyline && before.GeomB != 0) {
+    end.Arc = BulgeArc(PointOf(before), PointOf(last), before.GeomB);
     if (end.Arc.IsArc) {
       end.Direction = TangentAt(PointOf(last), end.Arc.Centre, end.Arc.Ccw);
       return end;
@@ -219,42 +219,42 @@ struct LeadArc {
 class LeadTable {
  public:
   // The leads of one pass take at most four records per route.
-  LeadTable(std::vector<PathRecord>& table, float radPerDeg, int routes)
-      : table_(table), radPerDeg_(radPerDeg) {
+  LeadTable(PathTable& table, int routes) : table_(table) {
     records_.reserve(4 * static_cast<std::size_t>(routes));
   }
 
-  int Count() const { return static_cast<int>(table_.size()) - 1; }
-  PathRecord& operator[](int number) { return table_[static_cast<std::size_t>(number)]; }
+  int Count() const { return table_.Count(); }
+  PathRecord& operator[](int number) { return table_[number]; }
 
   // The record that now follows record `number`: a lead inserted in front of
   // the next route, or an empty record past the table's end.
   const PathRecord& Following(int number) const {
-    if (!entries_.empty() && entries_.back().gap == number) return records_[entries_.back().first];
-    const auto at = static_cast<std::size_t>(number) + 1;
-    return at < table_.size() ? table_[at] : empty_;
+    if (!entries_.empty() && entries_.back().After == number) {
+      return records_[entries_.back().First];
+    }
+    return number < table_.Count() ? table_[number + 1] : empty_;
   }
 
   // A straight lead-out from the route's last record to `lead`. The last
   // record's bulge shapes the lead: a polyline's closing record carries the
   // first vertex's bulge, which belongs to no part of the lead unless
   // `lastBulge` says so.
-  void AddStraightLeadOut(int last, Point lead, std::int16_t kind, float lastBulge,
+  void AddStraightLeadOut(int last, Point lead, SegmentKind kind, float lastBulge,
                           std::optional<float> depth) {
     PathRecord& end = (*this)[last];
     PathRecord record = end;
     record.X = lead.X;
     record.Y = lead.Y;
-    record.Kind = kind;
-    record.Mark = 0;
+    SetContinuation(record, kind);
+    ClearMark(record);
     record.GeomB = 0;
     if (depth) record.Depth = *depth;
-    if (std::abs(end.Kind) == 3) {
+    if (KindOf(end) == SegmentKind::Arc) {
       // An arc's end record holds an angle where a bulge would be read: the
       // lead gets a line start of its own.
       PathRecord start = end;
-      start.Kind = -1;
-      start.Mark = 0;
+      SetSegmentStart(start, SegmentKind::Line);
+      ClearMark(start);
       start.GeomA = 0;
       start.GeomB = 0;
       Insert(last, start, record);
@@ -269,8 +269,8 @@ class LeadTable {
     const PathRecord& end = (*this)[last];
     PathRecord start = (*this)[last - 1];
     PathRecord finish = start;
-    start.Kind = -3;
-    start.Mark = 0;
+    SetSegmentStart(start, SegmentKind::Arc);
+    ClearMark(start);
     start.X = end.X;
     start.Y = end.Y;
     start.GeomA = arc.Centre.X;
@@ -287,21 +287,21 @@ class LeadTable {
     PathRecord record = head;
     record.X = lead.X;
     record.Y = lead.Y;
-    record.Kind = -1;
+    SetSegmentStart(record, SegmentKind::Line);
     record.GeomB = bulge;
     if (depth) record.Depth = *depth;
-    head.Mark = 0;
-    if (std::abs(head.Kind) == 3) {
+    ClearMark(head);
+    if (KindOf(head) == SegmentKind::Arc) {
       // An arc keeps its first record; a line end at the arc's start
       // carries the lead to it.
       PathRecord arrive = head;
-      arrive.Kind = 1;
+      SetContinuation(arrive, SegmentKind::Line);
       arrive.GeomA = 0;
       arrive.GeomB = 0;
       Insert(first - 1, record, arrive);
       return;
     }
-    head.Kind = static_cast<std::int16_t>(-head.Kind);
+    SetContinuation(head, KindOf(head));
     Insert(first - 1, record);
   }
 
@@ -311,15 +311,15 @@ class LeadTable {
     PathRecord start = head;
     PathRecord finish = head;
     const Point from = ArcPoint(arc, arc.From);
-    start.Kind = -3;
-    start.Mark = -8;
+    SetSegmentStart(start, SegmentKind::Arc);
+    MarkRouteStart(start);
     start.X = from.X;
     start.Y = from.Y;
     start.GeomA = arc.Centre.X;
     start.GeomB = arc.Centre.Y;
     if (depth) start.Depth = *depth;
     SetArcEnd(finish, arc, PointOf(head));
-    head.Mark = 0;
+    ClearMark(head);
     Insert(first - 1, start, finish);
   }
 
@@ -327,37 +327,19 @@ class LeadTable {
   // run of records between two gaps moves up as one block, and the leads of
   // the gap go in front of it. Records in front of the first gap stay.
   void MergeInsertions() {
-    const auto at = [this](std::size_t number) {
-      return table_.begin() + static_cast<std::ptrdiff_t>(number);
-    };
-    std::size_t end = table_.size();  // the run still to move ends here
-    table_.resize(end + records_.size());
-    auto to = table_.end();
-    // Leads found later lie in front of those found earlier in the same gap.
-    for (const Entry& entry : entries_) {
-      const auto from = static_cast<std::size_t>(entry.gap) + 1;
-      to = std::move_backward(at(from), at(end), to);
-      const auto first = records_.begin() + static_cast<std::ptrdiff_t>(entry.first);
-      to = std::move_backward(first, first + static_cast<std::ptrdiff_t>(entry.count), to);
-      end = from;
-    }
+    table_.InsertRuns(entries_, records_);
     entries_.clear();
     records_.clear();
   }
 
  private:
-  struct Entry {
-    int gap;  // the records go between record `gap` and record `gap` + 1
-    std::size_t first, count;
-  };
-
   Point ArcPoint(const LeadArc& arc, float angle) const {
-    return Towards(arc.Centre, arc.Radius, angle, radPerDeg_);
+    return Towards(arc.Centre, arc.Radius, angle);
   }
 
   static void SetArcEnd(PathRecord& record, const LeadArc& arc, Point end) {
-    record.Kind = 3;
-    record.Mark = arc.Ccw ? -1 : 0;
+    SetContinuation(record, SegmentKind::Arc);
+    SetArcDirection(record, arc.Ccw);
     record.X = end.X;
     record.Y = end.Y;
     record.GeomA = Normalized(arc.From);
@@ -370,37 +352,27 @@ class LeadTable {
     (records_.push_back(records), ...);
   }
 
-  std::vector<PathRecord>& table_;
-  float radPerDeg_;
-  std::vector<Entry> entries_;
+  PathTable& table_;
+  std::vector<PathTable::Insertion> entries_;  // in the order found
   std::vector<PathRecord> records_;
   PathRecord empty_;
 };
 
 // Drops start markers, tapered polyline vertices and empty slots; the
 // record that follows a dropped run heads a route. In one pass; returns the
-// number of routes, records with Mark -8, left in the table.
+// number of routes, records marked as route starts, left in the table.
 int PrepareRoutes(JobModel& model) {
-  const auto dropped = [](const PathRecord& record) {
-    return record.Kind == 0 || std::abs(record.Kind) == 4;
-  };
-  std::vector<PathRecord>& table = model.PathTable;
   int routes = 0;
-  int kept = 1;
   bool afterDropped = false;
-  for (int number = 1; number <= model.PathCount; ++number) {
-    PathRecord& record = table[static_cast<std::size_t>(number)];
-    const bool drop = dropped(record);
+  model.PathTable.RemoveIf([&](int, PathRecord& record) {
+    const bool drop = IsEmptySlot(record) || KindOf(record) == SegmentKind::Marker;
     if (!drop) {
-      if (afterDropped) record.Mark = -8;
-      if (record.Mark == -8) ++routes;
-      if (kept != number) table[static_cast<std::size_t>(kept)] = record;
-      ++kept;
+      if (afterDropped) MarkRouteStart(record);
+      if (IsRouteStart(record)) ++routes;
     }
     afterDropped = drop;
-  }
-  table.resize(static_cast<std::size_t>(kept));
-  model.PathCount = kept - 1;
+    return drop;
+  });
   return routes;
 }
 
@@ -413,7 +385,7 @@ struct Contour {
   float Length = 0;     // L
   float Shortened = 0;  // L1: L cut to the first segment's chord
   float RFirst = 0, RLast = 0;
-  int FirstKind = 0, LastKind = 0;
+  SegmentKind FirstKind = SegmentKind::Empty, LastKind = SegmentKind::Empty;
   float FirstBulge = 0, LastBulge = 0;
   float FirstArcAngle = 0;  // angle of S on a first arc
   float Sign = 1;           // +1 for G41, -1 for G42: mirrors every turn
@@ -426,7 +398,9 @@ bool TurnsToToolSide(const SegmentArc& arc, float sign) {
   return arc.IsArc && arc.Ccw == (sign > 0);
 }
 
-bool FirstSpanBulged(const Contour& c) { return c.FirstKind == 5 && c.Start.Arc.IsArc; }
+bool FirstSpanBulged(const Contour& c) {
+  return c.FirstKind == SegmentKind::Polyline && c.Start.Arc.IsArc;
+}
 
 std::optional<float> DepthIf(bool active, float depth) {
   return active ? std::optional<float>(depth) : std::nullopt;
@@ -434,35 +408,36 @@ std::optional<float> DepthIf(bool active, float depth) {
 
 // Ramp-out along a route that starts with an arc or a bulged span: about
 // its centre, from S's angle, in its own direction, 360·L / (Pi·R) degrees.
-LeadArc AlongFirstArc(const Contour& c, double pi) {
+LeadArc AlongFirstArc(const Contour& c) {
   LeadArc arc;
   arc.Centre = c.Start.Arc.Centre;
   arc.Radius = Distance(arc.Centre, c.E);
   const float sweep =
-      pi * arc.Radius > c.Length ? static_cast<float>(360 * c.Length / (pi * arc.Radius)) : 20.0f;
+      Pi * arc.Radius > c.Length ? static_cast<float>(360 * c.Length / (Pi * arc.Radius)) : 20.0f;
   // An arc's second record holds S's angle; a span's is measured.
-  arc.From = c.FirstKind == 3 ? c.FirstArcAngle : Direction(arc.Centre, c.S);
+  arc.From = c.FirstKind == SegmentKind::Arc ? c.FirstArcAngle : Direction(arc.Centre, c.S);
   arc.To = c.Start.Arc.Ccw ? arc.From + sweep : arc.From - sweep;
   arc.Ccw = c.Start.Arc.Ccw;
   return arc;
 }
 
-void AddContourLeadOut(const Contour& c, LeadTable& table, const JobModel& model) {
-  const float radPerDeg = model.RadPerDeg;
+void AddContourLeadOut(const Contour& c, LeadTable& table) {
   const bool rampOut = c.RampOut != 0;
   const std::optional<float> depth = DepthIf(rampOut, c.RampOut);
   // A bulged first span is an arc too, unless the closing of a polyline
   // whose last span is bulged retraces it below.
-  const bool retraced = FirstSpanBulged(c) && c.LastKind == 5 && c.End.Arc.IsArc;
-  if (!c.Corner && rampOut && (c.FirstKind == 3 || (FirstSpanBulged(c) && !retraced))) {
-    table.AddArcLeadOut(c.Last, AlongFirstArc(c, model.Pi), depth);
+  const bool retraced =
+      FirstSpanBulged(c) && c.LastKind == SegmentKind::Polyline && c.End.Arc.IsArc;
+  if (!c.Corner && rampOut &&
+      (c.FirstKind == SegmentKind::Arc || (FirstSpanBulged(c) && !retraced))) {
+    table.AddArcLeadOut(c.Last, AlongFirstArc(c), depth);
     return;
   }
   const float e = c.End.Direction;
   if (!c.Corner && !rampOut && !(TurnsToToolSide(c.Start.Arc, c.Sign) && c.RFirst < c.Length)) {
     // A quarter circle leaving E along e, turning to the tool's side.
     LeadArc arc;
-    arc.Centre = Towards(c.E, c.Length, e + 90 * c.Sign, radPerDeg);
+    arc.Centre = Towards(c.E, c.Length, e + 90 * c.Sign);
     arc.Radius = c.Length;
     arc.From = e - 90 * c.Sign;
     arc.To = e;
@@ -473,40 +448,39 @@ void AddContourLeadOut(const Contour& c, LeadTable& table, const JobModel& model
 
   Point lead;
   if (rampOut) {
-    lead = Towards(c.E, c.Shortened, c.Start.Direction, radPerDeg);  // retraces the first segment
+    lead = Towards(c.E, c.Shortened, c.Start.Direction);  // retraces the first segment
   } else if (c.Corner) {
-    lead = Towards(c.E, c.Length, c.Start.Direction + c.Sign * c.Gap / 2, radPerDeg);
+    lead = Towards(c.E, c.Length, c.Start.Direction + c.Sign * c.Gap / 2);
   } else {
-    lead = Towards(c.E, c.Shortened, e + 90 * c.Sign, radPerDeg);
+    lead = Towards(c.E, c.Shortened, e + 90 * c.Sign);
   }
-  std::int16_t kind = rampOut && c.FirstKind == 5 ? 5 : 1;
+  SegmentKind kind =
+      rampOut && c.FirstKind == SegmentKind::Polyline ? SegmentKind::Polyline : SegmentKind::Line;
   float lastBulge = 0;
   if (retraced) {
     if (!rampOut) {
       if (c.RLast > c.Length) {
         // A half circle of diameter L leaving E along e.
         lastBulge = c.LastBulge < 0 ? -1.0f : 1.0f;
-        lead = Towards(c.E, c.Length, e + 90 * lastBulge, radPerDeg);
+        lead = Towards(c.E, c.Length, e + 90 * lastBulge);
       }
     } else {
       // Retrace the first span's arc, the radius taken from its own bulge,
       // for L or the whole arc if that is shorter.
       const SegmentArc& first = c.Start.Arc;
       const float radius = std::fabs(first.Radius);
-      const float arcLength = radius * std::fabs(first.Included) * radPerDeg;
-      float sweep = std::min(c.Length, arcLength) / radius / radPerDeg;
+      const float arcLength = radius * std::fabs(first.Included) * RadPerDeg;
+      float sweep = std::min(c.Length, arcLength) / radius / RadPerDeg;
       if (!first.Ccw) sweep = -sweep;
-      lead = Towards(first.Centre, radius, Direction(first.Centre, c.S) + sweep, radPerDeg);
-      lastBulge = static_cast<float>(std::tan(static_cast<double>(sweep / 4 * radPerDeg)));
-      kind = static_cast<std::int16_t>(c.FirstKind);
+      lead = Towards(first.Centre, radius, Direction(first.Centre, c.S) + sweep);
+      lastBulge = static_cast<float>(std::tan(static_cast<double>(sweep / 4 * RadPerDeg)));
+      kind = c.FirstKind;
     }
   }
   table.AddStraightLeadOut(c.Last, lead, kind, lastBulge, depth);
 }
 
-void AddContourLeadIn(const Contour& c, LeadTable& table, const JobModel& model,
-                      std::optional<float> depth) {
-  const float radPerDeg = model.RadPerDeg;
+void AddContourLeadIn(const Contour& c, LeadTable& table, std::optional<float> depth) {
   const float s = c.Start.Direction;
   const bool lastArcInside = TurnsToToolSide(c.End.Arc, c.Sign) && c.RLast < c.Length;
   std::optional<Point> lead;
@@ -515,17 +489,18 @@ void AddContourLeadIn(const Contour& c, LeadTable& table, const JobModel& model,
   arc.Ccw = c.Sign > 0;
   if (!c.Corner) {
     if (lastArcInside) {
-      lead = Towards(c.S, c.Length, c.End.Direction + 90 * c.Sign, radPerDeg);
+      lead = Towards(c.S, c.Length, c.End.Direction + 90 * c.Sign);
     } else {
       // A quarter circle arriving at S along s from the tool's side.
-      arc.Centre = Towards(c.S, c.Length, s + 90 * c.Sign, radPerDeg);
+      arc.Centre = Towards(c.S, c.Length, s + 90 * c.Sign);
       arc.From = s - 180 * c.Sign;
       arc.To = s - 90 * c.Sign;
     }
-  } else if (c.FirstKind == 1 || c.FirstKind == 5 || lastArcInside) {
-    lead = Towards(c.S, c.Length, s + c.Sign * c.Gap / 2, radPerDeg);
+  } else if (c.FirstKind == SegmentKind::Line || c.FirstKind == SegmentKind::Polyline ||
+             lastArcInside) {
+    lead = Towards(c.S, c.Length, s + c.Sign * c.Gap / 2);
   } else {
-    arc.Centre = Towards(c.S, c.Length, s, radPerDeg);
+    arc.Centre = Towards(c.S, c.Length, s);
     arc.From = s + 90 * c.Sign;
     arc.To = s + 180;
   }
@@ -537,7 +512,7 @@ void AddContourLeadIn(const Contour& c, LeadTable& table, const JobModel& model,
   if (FirstSpanBulged(c) && c.RFirst > c.Length) {
     // A half circle of diameter L arriving at S along s.
     bulge = c.FirstBulge < 0 ? -1.0f : 1.0f;
-    lead = Towards(c.S, c.Length, s + 90 * bulge, radPerDeg);
+    lead = Towards(c.S, c.Length, s + 90 * bulge);
   }
   table.AddStraightLeadIn(c.First, *lead, bulge, depth);
 }
@@ -559,11 +534,10 @@ void AddContourLeads(const JobModel& model, LeadTable& table, Contour c,
     if (NearVerticalLine(border, p, tolerance) || NearHorizontalLine(border, p, tolerance)) return;
   }
 
-  const float radPerDeg = model.RadPerDeg;
-  c.Start = StartOf(head, next, radPerDeg);
-  c.End = EndOf(before, end, radPerDeg);
-  c.FirstKind = std::abs(head.Kind);
-  c.LastKind = std::abs(end.Kind);
+  c.Start = StartOf(head, next);
+  c.End = EndOf(before, end);
+  c.FirstKind = KindOf(head);
+  c.LastKind = KindOf(end);
   c.FirstBulge = head.GeomB;
   c.LastBulge = before.GeomB;
   c.FirstArcAngle = next.GeomA;
@@ -578,8 +552,8 @@ void AddContourLeads(const JobModel& model, LeadTable& table, Contour c,
   c.Corner = static_cast<float>(ClosingTurn(s, e)) == c.Sign;
 
   // The lead-out goes in first, behind the route.
-  AddContourLeadOut(c, table, model);
-  AddContourLeadIn(c, table, model, rampIn);
+  AddContourLeadOut(c, table);
+  AddContourLeadIn(c, table, rampIn);
 }
 
 // Pass 1: leads for closed contours with cutter compensation.
@@ -590,7 +564,10 @@ void AddClosedContourLeads(const JobModel& model, LeadTable& table) {
   for (int i = table.Count(); i >= 1; --i) {
     const PathRecord& record = table[i];
     // The last vertex of a polyline ends a route for this walk.
-    if ((std::abs(record.Kind) == 5) != (table.Following(i).Kind == 5)) state = 0;
+    if ((KindOf(record) == SegmentKind::Polyline) !=
+        ContinuesSegment(table.Following(i), SegmentKind::Polyline)) {
+      state = 0;
+    }
     const float rampIn = RampDepth(record.RampRI, model.RampInOn, model.ZRampValue);
     if (rampIn != 0) rampInSeen = true;
     if (state == 1) {
@@ -599,7 +576,7 @@ void AddClosedContourLeads(const JobModel& model, LeadTable& table) {
       last = i;
       state = 1;
     }
-    if (record.Mark != -8) continue;
+    if (!IsRouteStart(record)) continue;
     state = 0;
     const Side side = CompensationSide(record);
     Contour contour;
@@ -619,8 +596,8 @@ void AddClosedContourLeads(const JobModel& model, LeadTable& table) {
 // `along` is the direction of travel at a lead-out, or its reverse at a
 // lead-in.
 std::optional<LeadArc> QuarterAtBorderSide(const BorderLines& border, Point p, Point neighbour,
-                                           float along, float length, bool leadOut, float tolerance,
-                                           float radPerDeg) {
+                                           float along, float length, bool leadOut,
+                                           float tolerance) {
   const bool vertical = NearVerticalLine(border, p, tolerance);
   const bool horizontal = NearHorizontalLine(border, p, tolerance);
   float normal = 0;
@@ -635,7 +612,7 @@ std::optional<LeadArc> QuarterAtBorderSide(const BorderLines& border, Point p, P
     return std::nullopt;
   }
   LeadArc arc;
-  arc.Centre = Towards(p, length, normal, radPerDeg);
+  arc.Centre = Towards(p, length, normal);
   arc.Radius = length;
   arc.From = leadOut ? normal + 180 : travel + 180;
   arc.To = leadOut ? travel : normal + 180;
@@ -650,30 +627,30 @@ void AddBorderLeadOut(const JobModel& model, LeadTable& table, int before, int l
   const float length = LeadLengthOf(prior, model);
   if (length == 0) return;
   const float tolerance = model.PointTolerance;
-  const float radPerDeg = model.RadPerDeg;
   const BorderLines border = BorderOf(model, prior.Face);
   const PathRecord& end = table[last];
   const Point e = PointOf(end);
   if (!OnBorder(border, e, e, tolerance)) return;
-  if (std::abs(end.Kind) == 3) {
+  if (KindOf(end) == SegmentKind::Arc) {
     // Onwards with the curvature reversed, centred on the arc's outer side.
     const float angle = end.GeomB;
     LeadArc arc;
-    arc.Centre = Towards(e, length, angle, radPerDeg);
+    arc.Centre = Towards(e, length, angle);
     arc.Radius = length;
-    arc.Ccw = end.Mark == 0;
+    arc.Ccw = !RunsCounterClockwise(end);
     arc.From = angle + 180;
     arc.To = arc.From + (arc.Ccw ? 90.0f : -90.0f);
     table.AddArcLeadOut(last, arc, std::nullopt);
     return;
   }
-  const float direction = EndOf(prior, end, radPerDeg).Direction;
+  const float direction = EndOf(prior, end).Direction;
   const float along = direction == 0 ? 360.0f : direction;
-  if (const std::optional<LeadArc> arc = QuarterAtBorderSide(border, e, PointOf(prior), along,
-                                                             length, true, tolerance, radPerDeg)) {
+  if (const std::optional<LeadArc> arc =
+          QuarterAtBorderSide(border, e, PointOf(prior), along, length, true, tolerance)) {
     table.AddArcLeadOut(last, *arc, std::nullopt);
   } else {
-    table.AddStraightLeadOut(last, Towards(e, length, direction, radPerDeg), 1, 0, std::nullopt);
+    table.AddStraightLeadOut(last, Towards(e, length, direction), SegmentKind::Line, 0,
+                             std::nullopt);
   }
 }
 
@@ -684,32 +661,31 @@ void AddBorderLeadIn(const JobModel& model, LeadTable& table, int first, int las
   const float length = LeadLengthOf(head, model);
   if (length == 0) return;
   const float tolerance = model.PointTolerance;
-  const float radPerDeg = model.RadPerDeg;
   const BorderLines border = BorderOf(model, head.Face);
   const Point s = PointOf(head);
   if (!OnBorder(border, s, PointOf(table[last]), tolerance)) return;
   const PathRecord next = table.Following(first);
-  if (std::abs(head.Kind) == 3) {
+  if (KindOf(head) == SegmentKind::Arc) {
     // In with the curvature reversed, ending at S.
     const float angle = next.GeomA;
     LeadArc arc;
-    arc.Centre = Towards(s, length, angle, radPerDeg);
+    arc.Centre = Towards(s, length, angle);
     arc.Radius = length;
-    arc.Ccw = next.Mark == 0;
+    arc.Ccw = !RunsCounterClockwise(next);
     arc.To = angle + 180;
     arc.From = arc.To + (arc.Ccw ? -90.0f : 90.0f);
     table.AddArcLeadIn(first, arc, std::nullopt);
     return;
   }
   // Backwards along the first segment, tangentially on a bulged span.
-  const RouteEnd start = StartOf(head, next, radPerDeg);
+  const RouteEnd start = StartOf(head, next);
   const float back =
       start.Arc.IsArc ? Normalized(start.Direction + 180) : Direction(PointOf(next), s);
-  if (const std::optional<LeadArc> arc = QuarterAtBorderSide(border, s, PointOf(next), back, length,
-                                                             false, tolerance, radPerDeg)) {
+  if (const std::optional<LeadArc> arc =
+          QuarterAtBorderSide(border, s, PointOf(next), back, length, false, tolerance)) {
     table.AddArcLeadIn(first, *arc, std::nullopt);
   } else {
-    table.AddStraightLeadIn(first, Towards(s, length, back, radPerDeg), 0, std::nullopt);
+    table.AddStraightLeadIn(first, Towards(s, length, back), 0, std::nullopt);
   }
 }
 
@@ -720,14 +696,14 @@ void AddBorderLeads(const JobModel& model, LeadTable& table) {
   int last = 0;
   for (int i = table.Count(); i >= 1; --i) {
     const PathRecord& record = table[i];
-    if (state == 1 && record.Kind != 0) {
+    if (state == 1 && !IsEmptySlot(record)) {
       state = 2;
       AddBorderLeadOut(model, table, i, last);
-    } else if (state == 0 && record.Kind > 0) {
+    } else if (state == 0 && ContinuesSegment(record)) {
       last = i;
       state = 1;
     }
-    if (record.Mark == -8) {
+    if (IsRouteStart(record)) {
       if (state == 2) AddBorderLeadIn(model, table, i, last);
       state = 0;
     }
@@ -740,13 +716,12 @@ void SynthesizeRouteLeads(JobContext& job, JobModel& model) {
   if (!((model.LeadLength != 0 && model.SynthesizeLeads) || model.LeadCodeSeen)) return;
   job.SetMeter(kLeadMeter, 10);
   const int routes = PrepareRoutes(model);
-  LeadTable table(model.PathTable, model.RadPerDeg, routes);
+  LeadTable table(model.PathTable, routes);
   AddClosedContourLeads(model, table);
   table.MergeInsertions();
   job.SetMeter(kLeadMeter, 60);
   AddBorderLeads(model, table);
   table.MergeInsertions();
-  model.PathCount = table.Count();
   job.SetMeter(kLeadMeter, 100);
 }
 

@@ -142,12 +142,11 @@ void WarnOfHeaderUnits(JobContext& job, const DrawingEntities& drawing, const Jo
 }
 
 void MoveIntoPartFrame(JobModel& model) {
-  for (int i = 1; i <= model.PathCount; ++i) {
-    PathRecord& r = model.PathTable[static_cast<std::size_t>(i)];
+  for (PathRecord& r : model.PathTable.Records()) {
     r.Face = 5;
     r.X -= model.PartOriginX;
     r.Y -= model.PartOriginY;
-    if (r.Kind == -3) {
+    if (StartsSegment(r, SegmentKind::Arc)) {  // the centre
       r.GeomA -= model.PartOriginX;
       r.GeomB -= model.PartOriginY;
     }
@@ -157,14 +156,14 @@ void MoveIntoPartFrame(JobModel& model) {
 void MirrorForOriginCorner(JobModel& model) {
   const float width = model.Extent.Width[kBorderSlot];
   const float height = model.Extent.Height[kBorderSlot];
-  for (PathRecord& r : model.PathTable) {
+  for (PathRecord& r : model.PathTable.Records()) {
     if (model.OriginRight) {
       r.X = width - r.X;
-      if (r.Kind == -3) r.GeomA = width - r.GeomA;
+      if (StartsSegment(r, SegmentKind::Arc)) r.GeomA = width - r.GeomA;
     }
     if (model.OriginTop) {
       r.Y = height - r.Y;
-      if (r.Kind == -3) r.GeomB = height - r.GeomB;
+      if (StartsSegment(r, SegmentKind::Arc)) r.GeomB = height - r.GeomB;
     }
   }
 }

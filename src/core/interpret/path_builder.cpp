@@ -91,9 +91,13 @@ void AppendLine(const LayerCodeValues& codes, const CurrentEntity& e, JobModel& 
                 int operation) {
   const float z = codes.Z;
   for (int end = 0; end < 2; ++end) {
-    PathRecord& r = model.PathTable[static_cast<std::size_t>(AppendPathRecord(model))];
+    PathRecord& r = model.PathTable[model.PathTable.Append()];
     FillSegment(codes, e, model, operation, false, r);
-    r.Kind = end == 0 ? -1 : 1;
+    if (end == 0) {
+      SetSegmentStart(r, SegmentKind::Line);
+    } else {
+      SetContinuation(r, SegmentKind::Line);
+    }
     r.X = end == 0 ? e.X1 : e.X2;
     r.Y = end == 0 ? e.Y1 : e.Y2;
     r.Depth = z != 0 ? z : std::fabs(e.Elevation);
@@ -105,30 +109,29 @@ void AppendLine(const LayerCodeValues& codes, const CurrentEntity& e, JobModel& 
 // its start angle.
 void AppendArc(const LayerCodeValues& codes, const CurrentEntity& e, JobModel& model,
                int operation) {
-  const float radPerDeg = model.RadPerDeg;
   const float z = codes.Z;
   const float radius = e.Value40;
   const float endAngle = e.Angle51;
   const float startAngle = e.Angle50;
-  const int first = AppendArcRecords(model);
-  PathRecord& a = model.PathTable[static_cast<std::size_t>(first)];
-  PathRecord& b = model.PathTable[static_cast<std::size_t>(first) + 1];
+  const int first = model.PathTable.AppendArc();
+  PathRecord& a = model.PathTable[first];
+  PathRecord& b = model.PathTable[first + 1];
   FillSegment(codes, e, model, operation, true, a);
-  a.Kind = -3;
+  SetSegmentStart(a, SegmentKind::Arc);
   a.GeomA = e.X1;
   a.GeomB = e.Y1;
-  const SineCosine end = SinCos(static_cast<double>(endAngle * radPerDeg));
+  const SineCosine end = SinCos(static_cast<double>(endAngle * RadPerDeg));
   a.X = static_cast<float>(radius * end.Cos + e.X1);
   a.Y = static_cast<float>(radius * end.Sin + e.Y1);
   a.Depth = z;
   if (a.Depth == 0 && codes.ZAbsent) a.Depth = std::fabs(e.Z1);
   if (a.Depth == 0) a.Depth = std::fabs(e.Elevation);
   FillSegment(codes, e, model, operation, true, b);
-  b.Kind = 3;
-  b.Mark = 0;
+  SetContinuation(b, SegmentKind::Arc);
+  SetArcDirection(b, false);
   b.GeomA = endAngle;
   b.GeomB = startAngle;
-  const SineCosine start = SinCos(static_cast<double>(startAngle * radPerDeg));
+  const SineCosine start = SinCos(static_cast<double>(startAngle * RadPerDeg));
   b.X = static_cast<float>(radius * start.Cos + e.X1);
   b.Y = static_cast<float>(radius * start.Sin + e.Y1);
   b.Depth = z;
@@ -136,8 +139,8 @@ void AppendArc(const LayerCodeValues& codes, const CurrentEntity& e, JobModel& m
   if (model.ArcSubstitution) {
     const float chord = std::hypot(b.X - a.X, b.Y - a.Y);
     if (chord > 0 && radius / chord > 100) {  // nearly straight: cut as a line
-      a.Kind = -1;
-      b.Kind = 1;
+      SetSegmentStart(a, SegmentKind::Line);
+      SetContinuation(b, SegmentKind::Line);
       a.GeomB = 0;
       b.GeomB = 0;
     }
@@ -183,15 +186,10 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
 
   // The vertices go straight into the table and are taken out again if
   // they form no path or the job is given up.
-  const std::size_t tableSize = model.PathTable.size();
-  const int firstRecord = model.PathCount + 1;
-  const auto discard = [&model, tableSize, firstRecord] {
-    model.PathCount = firstRecord - 1;
-    model.PathTable.resize(tableSize);
-    if (static_cast<std::size_t>(firstRecord) < tableSize) {
-      model.PathTable[static_cast<std::size_t>(firstRecord)] = PathRecord{};  // a spare slot
-    }
-  };
+  PathTable& table = model.PathTable;
+  const PathTable::Checkpoint before = table.Save();
+  const int firstRecord = table.Count() + 1;
+  const auto discard = [&table, before] { table.RollBack(before); };
   int sequence = 0;
   std::int16_t tool = 0;
   ToolListText toolList;
@@ -200,7 +198,7 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
   float width = 0;
   float firstGeomA = 0;
   float firstGeomB = 0;
-  std::int16_t followingKind = 5;
+  SegmentKind followingKind = SegmentKind::Polyline;
   CurrentEntity v;
   EntityType spare;
   const int upper = drawing.UpperBound();
@@ -223,7 +221,7 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
       return false;
     }
     if (v.Sequence != 0) sequence = v.Sequence;
-    const bool first = model.PathCount < firstRecord;
+    const bool first = table.Count() < firstRecord;
     if (first) {
       tool = static_cast<std::int16_t>(codes.Tool);
       toolList = codes.ToolList;
@@ -233,10 +231,10 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
       compensation = codes.Compensation;
       tapered = tapered || v.Value40 != v.Value41;
     }
-    PathRecord& r = model.PathTable[static_cast<std::size_t>(AppendPathRecord(model))];
+    PathRecord& r = table[table.Append()];
     v.Sequence = sequence;  // the polyline's so far; the next Load reads it afresh
     FillCommon(codes, v, model, operation, r);
-    r.Kind = followingKind;
+    SetContinuation(r, followingKind);
     r.X = v.X1;
     r.Y = v.Y1;
     r.GeomA = v.Bulge != 0 ? -1.0f : 0.0f;
@@ -251,32 +249,32 @@ bool PathBuilder::BuildPolyline(JobContext& job, DrawingEntities& drawing, JobMo
     if (r.Depth == 0) r.Depth = std::fabs(v.Elevation);
     r.DValue = codes.D != 0 ? codes.D : width;
     if (first) {
-      r.Kind = -5;
+      SetSegmentStart(r, SegmentKind::Polyline);
       firstGeomA = r.GeomA;
       firstGeomB = r.GeomB;
       if (tapered) {
-        r.Kind = -4;
+        SetSegmentStart(r, SegmentKind::Marker);
         r.GeomA = startWidth_;
         r.GeomB = endWidth_;
-        followingKind = 4;
+        followingKind = SegmentKind::Marker;
       }
     }
   }
   // A single vertex is no path; a closed polyline returns to its first vertex.
-  if (model.PathCount - firstRecord + 1 < 2) {
+  if (table.Count() - firstRecord + 1 < 2) {
     discard();
     return true;
   }
   if (closed) {
-    const PathRecord& front = model.PathTable[static_cast<std::size_t>(firstRecord)];
+    const PathRecord& front = table[firstRecord];
     const float x = front.X;
     const float y = front.Y;
-    PathRecord& closing = model.PathTable[static_cast<std::size_t>(AppendPathRecord(model))];
+    PathRecord& closing = table[table.Append()];
     closing.OpNumber = static_cast<std::int16_t>(operation - 3);
     closing.X = x;
     closing.Y = y;
     closing.Depth = depth;
-    closing.Kind = followingKind;
+    SetContinuation(closing, followingKind);
     closing.Compensation = compensation;
     closing.GeomA = firstGeomA;
     closing.GeomB = firstGeomB;
@@ -297,9 +295,7 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
   // Each entity gives at most three records (an arc's two and its spare
   // slot): room for all of them, so that the table is never copied while it
   // grows. Untouched room costs no memory.
-  if (model.PathCount == 0) {
-    model.PathTable.reserve(3 * static_cast<std::size_t>(drawing.UpperBound()) + 2);
-  }
+  if (model.PathTable.Count() == 0) model.PathTable.Reserve(3 * drawing.UpperBound() + 1);
   CurrentEntity e;
   EntityType spare;
   int n = 1;

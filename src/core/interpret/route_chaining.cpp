@@ -22,14 +22,7 @@
 namespace varnolith {
 namespace {
 
-// Segment kinds: the negated Kind of a segment's first record.
-constexpr int kLine = 1;
-constexpr int kArc = 3;
-constexpr int kMarker = 4;  // start marker, or a tapered polyline left in the table
-constexpr int kPolyline = 5;
-
 constexpr int kMarkedGroups = 8;  // groups above this get no start marker
-constexpr std::int16_t kRouteStart = -8;
 
 struct Segment {
   int first = 0, last = 0;         // record numbers
@@ -41,7 +34,7 @@ struct Segment {
 };
 
 // Takes the segment's end points from its records again.
-void ReadEnds(const std::vector<PathRecord>& table, Segment& segment) {
+void ReadEnds(const PathTable& table, Segment& segment) {
   segment.x1 = table[segment.first].X;
   segment.y1 = table[segment.first].Y;
   segment.x2 = table[segment.last].X;
@@ -53,8 +46,8 @@ struct ChainLink {
   bool head = false;  // the segment starts a route
 };
 
-int KindOf(const std::vector<PathRecord>& table, const Segment& segment) {
-  return -table[segment.first].Kind;
+SegmentKind KindOf(const PathTable& table, const Segment& segment) {
+  return KindOf(table[segment.first]);
 }
 
 PointXY PointOf(const PathRecord& record) { return MakePoint(record.X, record.Y); }
@@ -93,7 +86,8 @@ int PlaceStartMarkers(JobModel& model) {
   int kept = 0;
   bool dropNext = false;
   bool passNext = false;
-  RemovePathRecordsIf(model, [&](int, const PathRecord& record) {
+  PathTable& table = model.PathTable;
+  table.RemoveIf([&](int, const PathRecord& record) {
     if (dropNext) {
       dropNext = false;
       passNext = true;
@@ -102,7 +96,7 @@ int PlaceStartMarkers(JobModel& model) {
     if (passNext) {
       passNext = false;
     } else {
-      dropNext = record.Kind == -kMarker;
+      dropNext = StartsSegment(record, SegmentKind::Marker);
       if (dropNext) return true;
     }
     ++kept;
@@ -115,24 +109,22 @@ int PlaceStartMarkers(JobModel& model) {
     return false;
   });
   std::vector<PathRecord> markers;
-  int count = model.PathCount;
+  int count = table.Count();
   for (int group = 1; group <= kMarkedGroups; ++group) {
     if (leftmost[group] == 0 || count < 2) continue;
-    PathRecord start = model.PathTable[leftmost[group]];
-    start.Kind = -kMarker;
+    PathRecord start = table[leftmost[group]];
+    SetSegmentStart(start, SegmentKind::Marker);
     PathRecord end = start;
     end.X = start.X - 1;
-    end.Kind = kMarker;
+    SetContinuation(end, SegmentKind::Marker);
     markers.insert(markers.begin(), {start, end});
     count += 2;
   }
-  std::vector<PathRecord>& table = model.PathTable;
-  if (markers.empty() || table[1].Kind >= 0 || table[model.PathCount].Kind == 0) {
-    InsertAtFront(model, markers);
+  if (markers.empty() || !StartsSegment(table[1]) || IsEmptySlot(table[table.Count()])) {
+    table.InsertAtFront(markers);
     return 0;
   }
-  table.insert(table.end(), markers.begin(), markers.end());
-  model.PathCount = count;
+  table.AppendRecords(markers);
   return static_cast<int>(markers.size());
 }
 
@@ -140,11 +132,10 @@ int PlaceStartMarkers(JobModel& model) {
 // the next one. A head followed at once by another head, or ending the
 // table, carries no move and starts no segment. Lists the segments of
 // records first..last as if they made the whole table.
-void ListRunSegments(std::vector<PathRecord>& table, int first, int last,
-                     std::vector<Segment>& segments) {
+void ListRunSegments(PathTable& table, int first, int last, std::vector<Segment>& segments) {
   int head = 0;
   for (int n = first; n <= last + 1; ++n) {
-    if (n <= last && table[n].Kind >= 0) continue;
+    if (n <= last && !StartsSegment(table[n])) continue;
     if (head != 0 && n - 1 > head) {
       // Built in its place in the list: a copy from the stack stalls.
       Segment& segment = segments.emplace_back();
@@ -152,8 +143,8 @@ void ListRunSegments(std::vector<PathRecord>& table, int first, int last,
       segment.last = n - 1;
       segment.op = table[head].OpNumber;
       ReadEnds(table, segment);
-      const int kind = KindOf(table, segment);
-      if (kind == kArc) {
+      const SegmentKind kind = KindOf(table, segment);
+      if (kind == SegmentKind::Arc) {
         // The tangents of a clockwise arc at its two points.
         const PathRecord& second = table[head + 1];
         segment.startDir = WholeTurn(second.GeomA - 90);
@@ -162,7 +153,9 @@ void ListRunSegments(std::vector<PathRecord>& table, int first, int last,
         const PathRecord& from = table[segment.first];
         const PathRecord& to = table[segment.last];
         segment.startDir = segment.endDir = VectorAngle(from.Y, to.Y, from.X, to.X);
-        if (kind == kLine || kind == kPolyline) table[head].GeomA = segment.startDir;
+        if (kind == SegmentKind::Line || kind == SegmentKind::Polyline) {
+          table[head].GeomA = segment.startDir;
+        }
       }
     }
     head = n;
@@ -172,9 +165,10 @@ void ListRunSegments(std::vector<PathRecord>& table, int first, int last,
 // The last `listedFirst` records come first.
 std::vector<Segment> ListSegments(JobModel& model, int listedFirst) {
   std::vector<Segment> segments;
-  segments.reserve(static_cast<std::size_t>(model.PathCount) / 2);  // two records or more each
-  const int rest = model.PathCount - listedFirst;
-  ListRunSegments(model.PathTable, rest + 1, model.PathCount, segments);
+  const int count = model.PathTable.Count();
+  segments.reserve(static_cast<std::size_t>(count) / 2);  // two records or more each
+  const int rest = count - listedFirst;
+  ListRunSegments(model.PathTable, rest + 1, count, segments);
   ListRunSegments(model.PathTable, 1, rest, segments);
   return segments;
 }
@@ -182,30 +176,31 @@ std::vector<Segment> ListSegments(JobModel& model, int listedFirst) {
 // Turns a polyline round record by record. A bulge belongs to the vertex
 // that starts its span, so each moves to the vertex at the span's other
 // end, negated; the new last vertex starts no span.
-void ReversePolylineRecords(std::vector<PathRecord>& table, int first, int last) {
+void ReversePolylineRecords(PathTable& table, int first, int last) {
   const std::int16_t gcode = table[first].GCode;
-  std::reverse(table.begin() + first, table.begin() + last + 1);
+  const std::span<PathRecord> polyline = table.Records(first, last);
+  std::reverse(polyline.begin(), polyline.end());
   for (int n = first; n < last; ++n) table[n].GeomB = -table[n + 1].GeomB;
   table[last].GeomB = 0;
-  table[first].Kind = -kPolyline;
-  table[last].Kind = kPolyline;
+  SetSegmentStart(table[first], SegmentKind::Polyline);
+  SetContinuation(table[last], SegmentKind::Polyline);
   table[first].GCode = gcode;
 }
 
-void ReverseSegment(std::vector<PathRecord>& table, Segment& segment) {
-  const int kind = KindOf(table, segment);
+void ReverseSegment(PathTable& table, Segment& segment) {
+  const SegmentKind kind = KindOf(table, segment);
   const float startDir = Opposite(segment.endDir);
   const float endDir = Opposite(segment.startDir);
   segment.startDir = startDir;
   segment.endDir = endDir;
-  if (kind == kArc) {
+  if (kind == SegmentKind::Arc) {
     PathRecord& first = table[segment.first];
     PathRecord& second = table[segment.first + 1];
     std::swap(first.X, second.X);
     std::swap(first.Y, second.Y);
-    std::swap(second.GeomA, second.GeomB);                  // the angles of the two points
-    second.Mark = static_cast<std::int16_t>(~second.Mark);  // 0 <-> -1: counter-clockwise
-  } else if (kind == kPolyline) {
+    std::swap(second.GeomA, second.GeomB);  // the angles of the two points
+    ReverseArcDirection(second);
+  } else if (kind == SegmentKind::Polyline) {
     ReversePolylineRecords(table, segment.first, segment.last);
   } else {
     PathRecord& first = table[segment.first];
@@ -213,7 +208,7 @@ void ReverseSegment(std::vector<PathRecord>& table, Segment& segment) {
     std::swap(first, last);
     std::swap(first.Kind, last.Kind);
     first.GeomA = startDir;
-    if (kind == kMarker) first.GeomB = -1;
+    if (kind == SegmentKind::Marker) first.GeomB = -1;
   }
   ReadEnds(table, segment);
 }
@@ -705,7 +700,7 @@ class EndPointGrid {
 // segments with an end within the tolerance, the smallest turn wins, the
 // first in list order on ties.
 std::vector<ChainLink> ChainSegments(JobModel& model, std::vector<Segment>& segments) {
-  std::vector<PathRecord>& table = model.PathTable;
+  PathTable& table = model.PathTable;
   const double tolerance = model.PointTolerance;
   EndPointGrid grid(segments, model.PointTolerance);
   std::vector<char> used(segments.size(), 0);
@@ -715,7 +710,7 @@ std::vector<ChainLink> ChainSegments(JobModel& model, std::vector<Segment>& segm
     if (used[h]) continue;
     used[h] = 1;
     chain.push_back({static_cast<int>(h), true});
-    if (KindOf(table, segments[h]) == kPolyline) continue;
+    if (KindOf(table, segments[h]) == SegmentKind::Polyline) continue;
     const int op = segments[h].op;
     int current = static_cast<int>(h);
     bool headAlone = true;
@@ -740,7 +735,7 @@ std::vector<ChainLink> ChainSegments(JobModel& model, std::vector<Segment>& segm
       used[static_cast<std::size_t>(best.segment)] = 1;
       chain.push_back({best.segment, false});
       PathRecord& start = table[next.first];
-      if (start.Kind == -kLine && start.GeomA == 0 && start.GeomB == 0) {
+      if (StartsSegment(start, SegmentKind::Line) && start.GeomA == 0 && start.GeomB == 0) {
         start.GeomA = next.startDir;
       }
       current = best.segment;
@@ -748,11 +743,6 @@ std::vector<ChainLink> ChainSegments(JobModel& model, std::vector<Segment>& segm
     }
   }
   return chain;
-}
-
-// Step 4: a trailing reserved slot carries no path.
-void DropTrailingEmptySlot(JobModel& model) {
-  if (model.PathCount > 0 && model.PathTable[model.PathCount].Kind == 0) --model.PathCount;
 }
 
 // Step 5: the records in chain order; a route's first record gets Mark -8,
@@ -769,19 +759,19 @@ void DropTrailingEmptySlot(JobModel& model) {
 std::vector<int> ChainOrder(JobModel& model, const std::vector<Segment>& segments,
                             const std::vector<ChainLink>& chain, std::vector<int>& starts,
                             std::vector<int>& markers) {
-  std::vector<PathRecord>& table = model.PathTable;
+  PathTable& table = model.PathTable;
   std::vector<int> order;
-  order.reserve(static_cast<std::size_t>(model.PathCount));
+  order.reserve(static_cast<std::size_t>(table.Count()));
   starts.clear();
   markers.clear();
   int head = 0;
   for (const ChainLink& link : chain) {
     const Segment& segment = segments[static_cast<std::size_t>(link.segment)];
-    table[segment.first].Mark = link.head ? kRouteStart : 0;
-    for (int n = segment.first; n <= std::min(segment.last, model.PathCount); ++n) {
+    SetMark(table[segment.first], link.head ? RecordMark::RouteStart : RecordMark::None);
+    for (int n = segment.first; n <= std::min(segment.last, table.Count()); ++n) {
       PathRecord& record = table[n];
-      if (std::abs(record.Kind) == kMarker) markers.push_back(n);
-      if (record.Mark == kRouteStart) {
+      if (KindOf(record) == SegmentKind::Marker) markers.push_back(n);
+      if (IsRouteStart(record)) {
         starts.push_back(static_cast<int>(order.size()));
         head = n;
       } else {
@@ -1144,9 +1134,9 @@ std::vector<int> RoutesInOrder(const std::vector<int>& order, std::vector<int>& 
 // polyline starts where the marker ends.
 std::vector<int> OrderBySequence(JobModel& model, const std::vector<int>& order,
                                  std::vector<int> starts, const std::vector<int>& markers) {
-  std::vector<PathRecord>& table = model.PathTable;
+  PathTable& table = model.PathTable;
   if (!markers.empty()) {
-    std::vector<char> isMarker(table.size(), 0);
+    std::vector<char> isMarker(static_cast<std::size_t>(table.Slots()), 0);
     for (int n : markers) isMarker[static_cast<std::size_t>(n)] = 1;
     // In order of place, so that each marker reads the sequence two places
     // on before a marker there has taken a new one.
@@ -1175,36 +1165,6 @@ std::vector<int> OrderBySequence(JobModel& model, const std::vector<int>& order,
   return RoutesInOrder(order, starts, routes);
 }
 
-// Rearranges the path table in place so that it holds the records `order`
-// names, in that order, and nothing else.
-void ApplyOrder(JobModel& model, std::vector<int> order) {
-  std::vector<PathRecord>& table = model.PathTable;
-  const int kept = static_cast<int>(order.size());
-  const int count = static_cast<int>(table.size()) - 1;
-  std::vector<char> listed(table.size(), 0);
-  for (int n : order) listed[static_cast<std::size_t>(n)] = 1;
-  for (int n = 1; n <= count; ++n) {
-    if (!listed[static_cast<std::size_t>(n)]) order.push_back(n);
-  }
-  // Place p (record p + 1) takes record order[p]; each cycle of the
-  // permutation is followed once, a place marked done by naming itself.
-  for (int n = 1; n <= count; ++n) {
-    if (order[static_cast<std::size_t>(n - 1)] == n) continue;
-    PathRecord held = table[n];
-    int at = n;
-    while (order[static_cast<std::size_t>(at - 1)] != n) {
-      const int from = order[static_cast<std::size_t>(at - 1)];
-      table[at] = table[from];
-      order[static_cast<std::size_t>(at - 1)] = at;
-      at = from;
-    }
-    table[at] = held;
-    order[static_cast<std::size_t>(at - 1)] = at;
-  }
-  table.resize(static_cast<std::size_t>(kept) + 1);
-  model.PathCount = kept;
-}
-
 }  // namespace
 
 bool ChainAndOrderRoutes(JobContext& job, JobModel& model) {
@@ -1223,7 +1183,7 @@ bool ChainAndOrderRoutes(JobContext& job, JobModel& model) {
   if (!goOn()) return false;
   const std::vector<ChainLink> chain = ChainSegments(model, segments);
   if (!goOn()) return false;
-  DropTrailingEmptySlot(model);
+  model.PathTable.DropTrailingEmptySlot();  // step 4
   if (!goOn()) return false;
   std::vector<int> starts;
   std::vector<int> markers;
@@ -1234,7 +1194,7 @@ bool ChainAndOrderRoutes(JobContext& job, JobModel& model) {
   if (!goOn()) return false;
   order = RoutesInOrder(order, starts, routes);
   if (!goOn()) return false;
-  ApplyOrder(model, OrderBySequence(model, order, std::move(starts), markers));
+  model.PathTable.KeepInOrder(OrderBySequence(model, order, std::move(starts), markers));
   return goOn();
 }
 

@@ -13,11 +13,11 @@ namespace varnolith {
 
 // Links the segments of each operation group into routes within
 // model.PointTolerance (drawing units), orders them and marks each route's
-// first record with Mark -8. Meter 2 rises by 5 before each of the nine
-// steps and once after the last; a Stop found there ends the run: " USER
-// ABORTED " is reported, job.JobAborted set and false returned. The path
-// table is then left part-way. The interpretation run calls it when
-// PathCount is not 0.
+// first record with the route-start mark. Meter 2 rises by 5 before each
+// of the nine steps and once after the last; a Stop found there ends the
+// run: " USER ABORTED " is reported, job.JobAborted set and false returned.
+// The path table is then left part-way. The interpretation run calls it
+// when the path table holds records.
 bool ChainAndOrderRoutes(JobContext& job, JobModel& model);
 
 }  // namespace varnolith

@@ -1,6 +1,5 @@
 #include "core/job/conversion_job.h"
 
-#include <cmath>
 #include <exception>
 #include <string>
 
@@ -42,8 +41,6 @@ void ConvertDrawing(JobContext& job) {
   const Settings& settings = job.settings();
   JobModel model;
   model.PtsFieldNames = settings.PtsFieldNames;
-  model.Pi = 4.0 * std::atan(1.0);
-  model.RadPerDeg = static_cast<float>(model.Pi / 180.0);
 
   NoteSettings notes;
   if (!drawing.InstructionsLayer.empty()) {
@@ -77,8 +74,8 @@ void ConvertDrawing(JobContext& job) {
   }
   ReportUncutEntities(job, drawing, model);
   drawing.Reset();  // the paths hold all that is left to do
-  RemoveEmptySlots(model);
-  if (model.PathCount != 0 && !ChainAndOrderRoutes(job, model)) return;
+  model.PathTable.RemoveEmptySlots();
+  if (model.PathTable.Count() != 0 && !ChainAndOrderRoutes(job, model)) return;
 
   job.SetMeter(2, 100);
   MoveIntoPartFrame(model);

@@ -73,6 +73,10 @@ class RepeatedWord {
 
 PointXY PointOf(const PathRecord& record) { return {record.X, record.Y}; }
 
+// The program opens a route at a first record with any negative mark;
+// chaining and the leads leave only the route-start mark there.
+bool StartsRouteHere(const PathRecord& first) { return first.Mark < 0; }
+
 class MotionWriter {
  public:
   MotionWriter(const CoordinateFormat& format, MotionLineSink& lines)
@@ -178,13 +182,12 @@ std::string ToolCode(std::int16_t n) {
 
 void TranslatePathRecords(JobModel& job, const CoordinateFormat& format, JobHost& host,
                           MotionLineSink& lines) {
-  std::vector<PathRecord>& table = job.PathTable;
-  const int count = job.PathCount;
+  PathTable& table = job.PathTable;
+  const int count = table.Count();
   // One empty record past the last, so that looking two records ahead stays
   // in the table. The table is walked once as a queue: the previous record
   // is the one handled last (record 0 at the start).
-  table.resize(static_cast<std::size_t>(count) + 2);
-  table[static_cast<std::size_t>(count) + 1] = PathRecord{};
+  table.ClearSlotAfterLast();
   MotionWriter out(format, lines);
   ToolSetting toolSetting;
   RepeatedWord<ToolSetting, ToolWord> toolWord;
@@ -193,23 +196,24 @@ void TranslatePathRecords(JobModel& job, const CoordinateFormat& format, JobHost
   BulgeSines bulgeSines{HalfAngleSine{}};
 
   for (int i = 1; i <= count; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    PathRecord& current = table[at];
-    if (current.Kind == -4 && i < count) {
+    PathRecord& current = table[i];
+    if (StartsSegment(current, SegmentKind::Marker) && i < count) {
       // A tapered polyline head: its two records write nothing and the
       // record after them starts the route.
-      current.Kind = table[at + 1].Kind = 0;
-      current.Mark = table[at + 1].Mark = 0;
-      table[at + 2].Mark = -1;
+      for (PathRecord& record : table.Records(i, i + 1)) {
+        SetEmptySlot(record);
+        ClearMark(record);
+      }
+      MarkRouteStart(table[i + 2]);
     }
     toolSetting.Update(current);
-    const PathRecord& previous = table[at - 1];
+    const PathRecord& previous = table[i - 1];
 
-    switch (std::abs(current.Kind)) {
-      case 1:
-      case 5:
-        if (current.Kind < 0) {
-          if (current.Mark < 0) {
+    switch (KindOf(current)) {
+      case SegmentKind::Line:
+      case SegmentKind::Polyline:
+        if (StartsSegment(current)) {
+          if (StartsRouteHere(current)) {
             out.Start({feedWord.Of(current.FeedFD), toolWord.Of(toolSetting),
                        spindleWord.Of(current.Spindle)},
                       TrimBlanks(current.Compensation), current.X, current.Y);
@@ -220,16 +224,16 @@ void TranslatePathRecords(JobModel& job, const CoordinateFormat& format, JobHost
           WriteBulgeArc(previous, current, host, bulgeSines, out);
         }
         break;
-      case 3: {
+      case SegmentKind::Arc: {
         if (i == count) break;  // an arc without its second record
-        const PathRecord& second = table[at + 1];
-        if (current.Mark < 0) {
+        const PathRecord& second = table[i + 1];
+        if (StartsRouteHere(current)) {
           out.Start({feedWord.Of(current.FeedFD), toolWord.Of(toolSetting),
                      spindleWord.Of(second.Spindle)},
                     second.Compensation, current.X, current.Y);
         }
-        out.Arc(second.Mark == 0, current, second.X, second.Y, current.GeomA - current.X,
-                current.GeomB - current.Y);
+        out.Arc(!RunsCounterClockwise(second), current, second.X, second.Y,
+                current.GeomA - current.X, current.GeomB - current.Y);
         ++i;  // the second record goes with the first
         break;
       }
@@ -238,8 +242,7 @@ void TranslatePathRecords(JobModel& job, const CoordinateFormat& format, JobHost
     }
   }
   // The table's memory goes now: route output is the next to need memory.
-  std::vector<PathRecord>(table.begin(), table.begin() + 1).swap(table);
-  job.PathCount = 0;
+  table = PathTable();
 }
 
 }  // namespace varnolith

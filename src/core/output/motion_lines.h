@@ -46,11 +46,11 @@ class MotionLineSink {
 std::string MotionLineText(MoveKind kind, std::string_view words, float x, float y, float i,
                            float j, const CoordinateFormat& format);
 
-// Hands the motion lines of records 1 to PathCount to `lines` and uses the
-// table up (PathCount is 0 afterwards). An arc whose chord is longer than
-// its diameter shows the message of ArcCentre through `host`. `format` is
-// the program's: an arc that starts visibly away from where the line before
-// it ended is reached by a straight move first.
+// Hands the motion lines of the path table's data records to `lines` and
+// uses the table up (it is empty afterwards). An arc whose chord is longer
+// than its diameter shows the message of ArcCentre through `host`. `format`
+// is the program's: an arc that starts visibly away from where the line
+// before it ended is reached by a straight move first.
 void TranslatePathRecords(JobModel& job, const CoordinateFormat& format, JobHost& host,
                           MotionLineSink& lines);
 

@@ -265,7 +265,7 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     appendTexts(model.GCode2Lines);
     job.SetMeter(5, 75);
     // A path record gives at most one line.
-    program.Reserve(program.size() + static_cast<std::size_t>(model.PathCount) +
+    program.Reserve(program.size() + static_cast<std::size_t>(model.PathTable.Count()) +
                     model.GCode3Lines.size() + 1);
     TranslatePathRecords(model, format, job.host, program);
     appendTexts(model.GCode3Lines);
