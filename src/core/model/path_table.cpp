@@ -31,7 +31,7 @@ void PathTable::InsertAtFront(std::span<const PathRecord> records) {
 
 void PathTable::RollBack(Checkpoint checkpoint) {
   count_ = checkpoint.count;
-  records_.resize(static_cast<std::size_t>(checkpoint.slots));
+  records_.resize(static_cast<std::size_t>(checkpoint.slotCount));
   if (count_ + 1 < Slots()) (*this)[count_ + 1] = PathRecord{};
 }
 

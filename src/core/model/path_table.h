@@ -70,7 +70,7 @@ class PathTable {
   // Where the table stood, to take back what was appended since.
   struct Checkpoint {
     int count = 0;
-    int slots = 1;
+    int slotCount = 1;
   };
   Checkpoint Save() const { return {count_, Slots()}; }
   // Takes back every record appended since `checkpoint`; a slot that was
