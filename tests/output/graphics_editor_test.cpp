@@ -126,6 +126,18 @@ TEST_F(GraphicsEditor, GenesisNamesTheDestinationWithoutItsFinalSeparator) {
   EXPECT_EQ(dir.Read("ended"), "ended\n");
 }
 
+TEST_F(GraphicsEditor, ADescriptionStaysOnItsOwnLine) {
+  InstallIn("winner90");
+  StandIn("winner90/Edigraf.exe");
+  job.LastDescription = "DOOR\r\nExec=9\t";
+
+  EXPECT_NE(HandOff(), 0);
+
+  EXPECT_EQ(dir.Read("winner90/TPA.INI"),
+            "[edigraf-exec]\r\nFileIn=shelf\r\nFileOut=shelf\r\nExec=2\r\n"
+            "OutCom=\"DOOR  Exec=9 \"\r\n");
+}
+
 // CNC90 runs its set-up batch, through the program information file when
 // there is one; it takes precedence over GENESIS in the same name.
 struct SetCncCase {

@@ -6,6 +6,18 @@
 #include "core/settings/ini_file.h"
 
 namespace varnolith {
+namespace {
+
+// A key's value is one line: a line break from a drawing's text must not
+// start a key of its own.
+std::string OneLine(std::string value) {
+  for (char& c : value) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  }
+  return value;
+}
+
+}  // namespace
 
 std::string WriteProfileStrings(const std::string& file, const std::vector<ProfileString>& keys) {
   CSimpleIniA ini;
@@ -13,7 +25,7 @@ std::string WriteProfileStrings(const std::string& file, const std::vector<Profi
   if (std::string problem = LoadIni(file, ini); !problem.empty()) return problem;
   ini.SetSpaces(false);  // "Key=Value", as the profile functions write
   for (const ProfileString& key : keys) {
-    if (ini.SetValue(key.Section.c_str(), key.Key.c_str(), key.Value.c_str()) < 0) {
+    if (ini.SetValue(key.Section.c_str(), key.Key.c_str(), OneLine(key.Value).c_str()) < 0) {
       return "cannot set " + key.Key;
     }
   }

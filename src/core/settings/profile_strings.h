@@ -16,9 +16,9 @@ struct ProfileString {
 
 // Sets the keys in `file` in the order given: a key already there keeps its
 // place, a new one follows the last of its section, a new section comes
-// last. The file is replaced whole, so a failure leaves it as it was; a
-// file that cannot be read as a settings file is not touched. Empty when
-// written, else why not.
+// last; control characters in a value become blanks. The file is replaced
+// whole, so a failure leaves it as it was; a file that cannot be read as a
+// settings file is not touched. Empty when written, else why not.
 std::string WriteProfileStrings(const std::string& file, const std::vector<ProfileString>& keys);
 
 }  // namespace varnolith
