@@ -1,7 +1,11 @@
 #include "ui/window_host.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMessageBox>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "core/context/job_context.h"
 #include "ui/ui_text.h"
@@ -47,6 +51,17 @@ void WindowHost::LetEventsRun() {
   eventsDue_ = false;
   QCoreApplication::processEvents();
   sinceEvents_.start();
+}
+
+// The window is painted and timers tick meanwhile; clicks and keys wait,
+// so no button starts work in the middle of a hand-off.
+void WindowHost::Sleep(float seconds) {
+  const double ms = std::nearbyint(static_cast<double>(seconds) * 1000.0);
+  if (!(ms > 0)) return;
+  QEventLoop loop;
+  QTimer::singleShot(static_cast<int>(std::min(ms, double{std::numeric_limits<int>::max()})), &loop,
+                     &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace varnolith

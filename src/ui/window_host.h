@@ -29,6 +29,7 @@ class WindowHost : public JobHost {
   void SetProgressInterval(int milliseconds) override;
   void ShowMessage(std::string_view text) override;
   void LetEventsRun() override;
+  void Sleep(float seconds) override;
   const Settings& CurrentSettings() const override { return settings_; }
 
  private:

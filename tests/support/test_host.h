@@ -24,12 +24,14 @@ class RecordingHost : public JobHost {
     ++eventRuns;
     if (onEvents) onEvents();
   }
+  void Sleep(float seconds) override { sleeps.push_back(seconds); }  // no real wait
   const Settings& CurrentSettings() const override { return settings; }
 
   Settings settings;
   std::vector<std::string> rows;
   std::vector<std::string> messages;
   std::vector<int> intervals;
+  std::vector<float> sleeps;
   std::array<int, 6> meters{};
   long eventRuns = 0;
   std::function<void()> onEvents;  // e.g. a Stop pressed while a stage works

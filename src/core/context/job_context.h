@@ -57,6 +57,10 @@ struct JobContext {
   // The files of the last job's program: the whole program, or its portions
   // in order; empty until one is written.
   std::vector<std::string> LastProgramFiles;
+  // The description in the last program's header, shown with it in the editor.
+  std::string LastDescription;
+  // The graphics editor's first start-up pause is spent; once in a run.
+  bool EditorStartedOnce = false;
 
  private:
   std::array<int, 6> meters_{};

@@ -18,6 +18,10 @@ class JobHost {
   virtual void SetProgressInterval(int milliseconds) = 0;
   virtual void ShowMessage(std::string_view text) = 0;  // box titled ProductName, OK only
   virtual void LetEventsRun() = 0;                      // fixed points; Stop arrives here
+  // Waits the given seconds, rounded to whole milliseconds, while the
+  // window stays painted: the pauses around another program's start-up.
+  // Blocks plainly (WaitSeconds) unless a host does better.
+  virtual void Sleep(float seconds);
   virtual const Settings& CurrentSettings() const = 0;  // the settings in force now
 };
 

@@ -43,6 +43,8 @@ void ProcessReport::AddRow(std::string_view text) {
   host_.AddReportRow(text);
 }
 
+void JobHost::Sleep(float seconds) { WaitSeconds(seconds); }
+
 void WaitSeconds(float seconds) {
   const auto ms = static_cast<long long>(std::nearbyint(static_cast<double>(seconds) * 1000.0));
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));

@@ -291,6 +291,7 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     if (last <= kPortionLines) {
       const std::string path = std::string(TrimBlanks(dir + outputName));
       job.LastProgramName = outputName;
+      job.LastDescription = model.Description;
       if (!WriteProgramFile(job, path, lines)) return;
       job.LastProgramFiles.push_back(path);
       partsList.AddLine(model, format);
@@ -318,6 +319,7 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
         const bool lastPortion = e + 1 >= last;
         const std::string portionName = PortionName(outputName, k);
         job.LastProgramName = portionName;
+        job.LastDescription = model.Description;
         if (!destination.Found()) {
           ReportMissingDestination(job, portionDir);
           return;

@@ -102,4 +102,27 @@ std::string ProgramDirectory() {
   return out;
 }
 
+std::string WindowsDirectory(std::string_view programDirectory) {
+  const auto withSeparator = [](std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir.push_back('/');
+    return dir;
+  };
+  if (const char* dir = std::getenv("WINDIR"); dir != nullptr && *dir != '\0') {
+    return withSeparator(NativePath(dir));
+  }
+  std::string prefix;
+  if (const char* wine = std::getenv("WINEPREFIX"); wine != nullptr && *wine != '\0') {
+    prefix = wine;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    prefix = std::string(home) + "/.wine";
+  }
+  if (!prefix.empty()) {
+    if (std::optional<std::string> found = FindPathNoCase(prefix + "/drive_c/windows")) {
+      std::error_code ec;
+      if (fs::is_directory(*found, ec)) return withSeparator(*found);
+    }
+  }
+  return withSeparator(std::string(programDirectory));
+}
+
 }  // namespace varnolith

@@ -38,4 +38,10 @@ std::string NativePath(std::string_view path);
 // ends in "/".
 std::string ProgramDirectory();
 
+// Where Windows programs run through wine keep their system-wide settings:
+// $WINDIR when set, else the windows directory of the Wine prefix
+// ($WINEPREFIX, or ~/.wine) when it is there, else `programDirectory`.
+// Ends in "/".
+std::string WindowsDirectory(std::string_view programDirectory);
+
 }  // namespace varnolith

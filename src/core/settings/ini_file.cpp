@@ -64,4 +64,16 @@ std::optional<std::string> IniValue(const CSimpleIniA& ini, const char* section,
   return std::string(value);
 }
 
+std::optional<std::string> IniFileText(const CSimpleIniA& ini) {
+  std::string text;
+  if (ini.Save(text) < 0) return std::nullopt;
+  std::string crlf;
+  crlf.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n' && (crlf.empty() || crlf.back() != '\r')) crlf.push_back('\r');
+    crlf.push_back(c);
+  }
+  return crlf;
+}
+
 }  // namespace varnolith

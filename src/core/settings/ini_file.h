@@ -24,4 +24,8 @@ std::string LoadIni(const std::string& file, CSimpleIniA& ini);
 std::optional<std::string> IniValue(const CSimpleIniA& ini, const char* section,
                                     std::string_view key);
 
+// The text of the file `ini` holds, each line ended with CR LF as in every
+// file the program writes; nothing when it cannot be formed.
+std::optional<std::string> IniFileText(const CSimpleIniA& ini);
+
 }  // namespace varnolith

@@ -81,16 +81,10 @@ const std::vector<KeyBinding>& ControlKeys() {
 
 // Saves with CR LF line ends, as every file the program writes.
 void SaveIni(const CSimpleIniA& ini, const std::string& file) {
-  std::string text;
-  if (ini.Save(text) < 0) return;
-  std::string crlf;
-  crlf.reserve(text.size() + text.size() / 16);
-  for (char c : text) {
-    if (c == '\n' && (crlf.empty() || crlf.back() != '\r')) crlf.push_back('\r');
-    crlf.push_back(c);
-  }
+  const std::optional<std::string> text = IniFileText(ini);
+  if (!text) return;
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(crlf.data(), static_cast<std::streamsize>(crlf.size()));
+  out.write(text->data(), static_cast<std::streamsize>(text->size()));
 }
 
 }  // namespace
