@@ -146,7 +146,6 @@ void ListRunSegments(std::vector<PathRecord>& table, int first, int last,
   for (int n = first; n <= last + 1; ++n) {
     if (n <= last && table[n].Kind >= 0) continue;
     if (head != 0 && n - 1 > head) {
-      // Built in its place in the list: a copy from the stack stalls.
       Segment& segment = segments.emplace_back();
       segment.first = head;
       segment.last = n - 1;
@@ -1211,10 +1210,7 @@ bool ChainAndOrderRoutes(JobContext& job, JobModel& model) {
   // Progress and the Stop button between steps.
   const auto goOn = [&job] {
     job.SetMeter(2, job.Meter(2) + 5);
-    if (!job.StopAsked()) return true;
-    job.report.ReportAppend(" USER ABORTED ");
-    job.JobAborted = true;
-    return false;
+    return !job.EndIfStopAsked();
   };
   if (!goOn()) return false;
   const int listedFirst = PlaceStartMarkers(model);

@@ -18,6 +18,6 @@ namespace varnolith {
 // ABORTED " is reported, job.JobAborted set and false returned. The path
 // table is then left part-way. The interpretation run calls it when
 // PathCount is not 0.
-bool ChainAndOrderRoutes(JobContext& job, JobModel& model);
+[[nodiscard]] bool ChainAndOrderRoutes(JobContext& job, JobModel& model);
 
 }  // namespace varnolith

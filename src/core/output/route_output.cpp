@@ -8,15 +8,13 @@
 
 #include "core/base/number_text.h"
 #include "core/base/number_texts.h"
+#include "core/base/text_utils.h"
 #include "core/geometry/offset_path.h"
 #include "core/model/angle_arc.h"
 #include "core/output/coordinate_format.h"
 
 namespace varnolith {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 
 // The header line and comment lines carry the drawing's own words; a
 // description such as "ROOM 2" must neither end the program nor be read as
