@@ -5,6 +5,7 @@
 // binary value instead (2.675 is 2.67499999...) fails here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -71,7 +72,7 @@ void RoundDigits(Digits& d, int keep, bool halfEven) {
 // The "######." pattern with `decimals` "#" places, laid out from digits.
 std::string Laid(const Digits& d, int decimals) {
   std::string integer, fraction;
-  for (int p = d.exponent - 1; p >= -decimals; --p) {
+  for (int p = std::max(d.exponent - 1, 0); p >= -decimals; --p) {
     const int index = d.exponent - 1 - p;
     const char digit =
         index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[index] : '0';

@@ -49,6 +49,25 @@ TEST(ConversionJob, MissingDrawingIsReportedAndTheNextJobStillRuns) {
   EXPECT_EQ(job.JobOutputName, "other");
 }
 
+// A drawing without ENTITIES: the reader's message, then the job goes on
+// with an empty table, which has no border, and lists the drawing's path.
+TEST(ConversionJob, DrawingWithoutEntitiesFailsUnderItsOwnPath) {
+  ConversionDirectory dir;
+  dir.Write("part.dxf", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n");
+  RecordingHost host;
+  host.settings = TestSettings();
+  host.settings.GCodePath = dir.OutDir();
+  JobContext job(host);
+  const std::string path = dir.Dir() + "part.dxf";
+  RunConversionJob(job, path, "");
+  EXPECT_EQ(host.messages,
+            std::vector<std::string>{"ENTITIES Section not found in  " + path + "    "});
+  EXPECT_EQ(job.report.PendingText(),
+            "part\rPart BORDER or PANEL Layer NOT Found!!!\rCONVERSION PROCESS ABORTED.\r");
+  EXPECT_EQ(job.report.FailedFiles, std::vector<std::string>{path});
+  EXPECT_EQ(job.JobDxfFile, path);
+}
+
 // A Stop pressed at a point of the job: while the drawing is read, or once
 // it is read, which the routes' chaining is the first to see.
 struct StopCase {
