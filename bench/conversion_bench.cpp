@@ -91,11 +91,9 @@ struct ConversionState {
 bool RunStep(Step step, JobContext& job, ConversionState& state, const std::string& path) {
   const Settings& settings = job.settings();
   switch (step) {
-    case Step::Read: {
-      std::string readPath = path;
-      ReadDxf(job, readPath, state.drawing);
+    case Step::Read:
+      if (ReadDxf(job, path, state.drawing) != DxfRead::Read) return false;
       break;
-    }
     case Step::NotesAndLayers:
       if (ReadNotes(job, state.drawing, state.model, state.notes)) {
         ApplyRemaps(state.drawing, state.notes);

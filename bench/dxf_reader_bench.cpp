@@ -29,16 +29,13 @@ void BM_ReadDxf(benchmark::State& state) {
   JobContext job(host);
   for (auto _ : state) {
     auto drawing = std::make_unique<DrawingEntities>();
-    std::string readPath = path;
-    ReadDxf(job, readPath, *drawing);
-    if (job.JobAborted) state.SkipWithError("read failed");
+    if (ReadDxf(job, path, *drawing) != DxfRead::Read) state.SkipWithError("read failed");
     state.PauseTiming();  // freeing the table is not reading
     drawing.reset();
     state.ResumeTiming();
   }
   DrawingEntities drawing;
-  std::string readPath = path;
-  ReadDxf(job, readPath, drawing);
+  if (ReadDxf(job, path, drawing) != DxfRead::Read) state.SkipWithError("read failed");
   ReportSizes(state, path, drawing);
 }
 BENCHMARK(BM_ReadDxf)->Arg(30'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
@@ -49,13 +46,11 @@ void BM_ReadDxfReusedTable(benchmark::State& state) {
   HeadlessHost host;
   JobContext job(host);
   DrawingEntities drawing;
-  std::string readPath = path;
-  ReadDxf(job, readPath, drawing);
+  if (ReadDxf(job, path, drawing) != DxfRead::Read) state.SkipWithError("read failed");
   for (auto _ : state) {
-    readPath = path;
-    ReadDxf(job, readPath, drawing);
+    const DxfRead outcome = ReadDxf(job, path, drawing);
     benchmark::DoNotOptimize(drawing.EntityTable.data());
-    if (job.JobAborted) state.SkipWithError("read failed");
+    if (outcome != DxfRead::Read) state.SkipWithError("read failed");
   }
   ReportSizes(state, path, drawing);
 }

@@ -62,12 +62,11 @@ void CheckRead(const std::string& path, long stopAt) {
   JobContext job(host);
   host.stopRequest = &job.StopRequest;
   DrawingEntities drawing;
-  std::string readPath = path;
-  ReadDxf(job, readPath, drawing);
+  const DxfRead outcome = ReadDxf(job, path, drawing);
 
-  Require(readPath == path || readPath == "~", "path is the drawing's or ~");
-  Require((readPath == "~") == (host.messages == 1),
+  Require((outcome == DxfRead::NoEntities) == (host.messages == 1),
           "a message exactly when the section is missing");
+  Require((outcome == DxfRead::Ended) == job.JobAborted, "the job aborted exactly when it ended");
   Require(job.JobAborted == !job.report.PendingText().empty(),
           "a report line exactly when aborted");
   const bool stopped = job.report.PendingText() == " USER ABORTED \r";
@@ -77,7 +76,7 @@ void CheckRead(const std::string& path, long stopAt) {
   Require(drawing.UpperBound() >= 1, "record 1 exists");
   Require(drawing.EntityTable[1].EntityType.View() == EntityRecord{}.EntityType.View(),
           "record 1 is blank");
-  if (!job.JobAborted && readPath == path) {
+  if (outcome == DxfRead::Read) {
     Require(drawing.UpperBound() >= 2, "ENDSEC opened a record");
     Require(drawing.EntityTable.back() == EntityRecord{} || drawing.EntityTable.back().X1 != 0 ||
                 drawing.EntityTable.back().Y1 != 0,

@@ -298,10 +298,9 @@ std::optional<PreviewDrawing> LoadPreviewDrawing(const std::string& path) {
   HeadlessHost host;
   JobContext job(host);
   DrawingEntities drawing;
-  std::string readPath = FindPathNoCase(path).value_or(path);
-  ReadDxf(job, readPath, drawing);
-  // "~": the file has no ENTITIES section, so nothing to show of it.
-  if (job.JobAborted || readPath == "~") return std::nullopt;
+  if (ReadDxf(job, FindPathNoCase(path).value_or(path), drawing) != DxfRead::Read) {
+    return std::nullopt;
+  }
   return BuildPreviewDrawing(drawing);
 }
 

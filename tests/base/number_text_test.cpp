@@ -38,6 +38,20 @@ TEST(DrawingNumber, OverflowBecomesInfinityForTheCallerToRefuse) {
   EXPECT_TRUE(std::isinf(ParseDrawingNumber(std::string(500, '9'))));
 }
 
+// Values a drawing or note may give for a single-precision field: those
+// that round to a finite single fit, the first that rounds to infinity not.
+class FitsSingleRange : public ::testing::TestWithParam<double> {};
+TEST_P(FitsSingleRange, ExactlyWhenTheSingleIsFinite) {
+  const double value = GetParam();
+  EXPECT_EQ(FitsSingle(value), std::isfinite(static_cast<float>(value))) << value;
+}
+INSTANTIATE_TEST_SUITE_P(Values, FitsSingleRange,
+                         ::testing::Values(0.0, 3.4028234663852886e38, -3.4028234663852886e38,
+                                           std::nextafter(0x1.ffffffp+127, 0.0),
+                                           -std::nextafter(0x1.ffffffp+127, 0.0), 0x1.ffffffp+127,
+                                           -0x1.ffffffp+127, 1e39, HUGE_VAL, -HUGE_VAL,
+                                           std::nan("")));
+
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
   EXPECT_EQ(RoundHalfEven(2.5), 2);
   EXPECT_EQ(RoundHalfEven(3.5), 4);
@@ -283,6 +297,10 @@ TEST(WriteFixedDecimals, WritesThePatternText) {
       ++written;
       const std::string expected = PatternOfDecimalText(value, 15, decimals, true);
       ASSERT_EQ(std::string(text, quick.End), expected) << value << " with " << decimals;
+      ASSERT_EQ(
+          FormatPattern(value, "#####0." + std::string(static_cast<std::size_t>(decimals), '0')),
+          expected)
+          << value << " with " << decimals;
       ASSERT_EQ(std::bit_cast<std::uint64_t>(quick.Value),
                 std::bit_cast<std::uint64_t>(ReadDecimalText(expected)))
           << value << " with " << decimals;

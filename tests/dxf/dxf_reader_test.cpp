@@ -57,13 +57,11 @@ const auto CaseName = [](const auto& row) { return std::string(row.param.name); 
 
 class DxfReader : public ::testing::Test {
  protected:
-  // Reads `text` as a DXF file; returns the path as ReadDxf leaves it.
-  std::string Read(std::string_view text) {
+  // Reads `text` as a DXF file.
+  DxfRead Read(std::string_view text) {
     const std::string path = TempPath();
     WriteFile(path, text);
-    std::string readPath = path;
-    ReadDxf(job, readPath, drawing);
-    return readPath;
+    return ReadDxf(job, path, drawing);
   }
   const EntityRecord& Record(int number) const {
     return drawing.EntityTable.at(static_cast<std::size_t>(number));
@@ -79,8 +77,7 @@ class DxfReader : public ::testing::Test {
 };
 
 TEST_F(DxfReader, EmptySectionLeavesTwoBlankRecords) {
-  const std::string path = TempPath();
-  EXPECT_EQ(Read(Drawing("")), path);
+  EXPECT_EQ(Read(Drawing("")), DxfRead::Read);
   ASSERT_EQ(drawing.UpperBound(), 2);
   EXPECT_EQ(Record(1), EntityRecord{});
   EXPECT_EQ(Record(2), EntityRecord{});
@@ -408,7 +405,7 @@ TEST_F(DxfReader, InstructionsLayerDoesNotOutliveItsDrawing) {
 
 TEST_F(DxfReader, MissingEntitiesSectionAsksAndMarksPath) {
   const std::string path = TempPath();
-  EXPECT_EQ(Read("0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n"), "~");
+  EXPECT_EQ(Read("0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n"), DxfRead::NoEntities);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], "ENTITIES Section not found in  " + path + "    ");
   EXPECT_TRUE(ReadSound());
@@ -421,10 +418,10 @@ TEST_F(DxfReader, StopEndsReadAfterCurrentPair) {
   host.onEvents = [this] {
     if (host.eventRuns == 3) job.StopRequest = StopState::StopAsked;
   };
-  const std::string path = TempPath();
-  EXPECT_EQ(Read(Drawing("0\nLINE\n8\nA\n10\n5\n20\n6\n0\nARC\n")), path);
+  EXPECT_EQ(Read(Drawing("0\nLINE\n8\nA\n10\n5\n20\n6\n0\nARC\n")), DxfRead::Ended);
   EXPECT_TRUE(job.JobAborted);
   EXPECT_EQ(job.report.PendingText(), " USER ABORTED \r");
+  EXPECT_TRUE(job.report.FailedFiles.empty());  // stopped, not failed
   EXPECT_EQ(host.eventRuns, 3);
   ASSERT_EQ(drawing.UpperBound(), 2);
   EXPECT_EQ(Layer(2), "A");
@@ -622,7 +619,7 @@ TEST_F(DxfReader, HugeLinesAreCutOnlyWhereFieldsAreFixed) {
 TEST_F(DxfReader, BinaryDrawingIsRefused) {
   const std::string path = TempPath();
   using namespace std::string_literals;
-  Read("AutoCAD Binary DXF\r\n\x1a\0"s + "\0\x02ENTITIES\0"s);
+  EXPECT_EQ(Read("AutoCAD Binary DXF\r\n\x1a\0"s + "\0\x02ENTITIES\0"s), DxfRead::Ended);
   EXPECT_TRUE(job.JobAborted);
   EXPECT_EQ(job.report.PendingText(), "Binary DXF file: save the drawing as ASCII DXF\r");
   EXPECT_EQ(job.report.FailedFiles, std::vector<std::string>{path});
@@ -639,7 +636,7 @@ class DxfReaderRefuses : public DxfReader, public ::testing::WithParamInterface<
 
 TEST_P(DxfReaderRefuses, EndsJobWithReportLine) {
   const std::string path = TempPath();
-  Read(GetParam().text);
+  EXPECT_EQ(Read(GetParam().text), DxfRead::Ended);
   EXPECT_TRUE(job.JobAborted);
   EXPECT_EQ(job.report.PendingText(), std::string(GetParam().line) + "\r");
   EXPECT_EQ(job.report.FailedFiles, std::vector<std::string>{path});
@@ -686,8 +683,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DxfReader, LongLineBeforeTheSectionIsRefused) {
   const std::string path = TempPath();
-  Read("0\nSECTION\n2\nHEADER\n999\n" + std::string(DxfLineSource::kLongestLine + 1, ' ') + "\n" +
-       kHead + "0\nENDSEC\n");
+  EXPECT_EQ(Read("0\nSECTION\n2\nHEADER\n999\n" +
+                 std::string(DxfLineSource::kLongestLine + 1, ' ') + "\n" + kHead + "0\nENDSEC\n"),
+            DxfRead::Ended);
   EXPECT_TRUE(job.JobAborted);
   EXPECT_EQ(job.report.PendingText(), "DXF line too long at line 6 (over 16392 characters)\r");
   EXPECT_EQ(job.report.FailedFiles, std::vector<std::string>{path});
@@ -702,9 +700,9 @@ TEST_P(DxfReaderSpecialFile, IsRefusedWithReportLine) {
   const std::string path = TempPath();
   std::filesystem::remove_all(path);
   ASSERT_TRUE(MakeSpecialFile(GetParam(), path));
-  std::string readPath = path;
-  ReadDxf(job, readPath, drawing);
+  const DxfRead outcome = ReadDxf(job, path, drawing);
   std::filesystem::remove_all(path);
+  EXPECT_EQ(outcome, DxfRead::Ended);
   EXPECT_TRUE(job.JobAborted);
   EXPECT_EQ(job.report.PendingText(), "Unable to read " + path + " (not a regular file)\r");
   EXPECT_EQ(job.report.FailedFiles, std::vector<std::string>{path});
@@ -732,8 +730,8 @@ std::vector<std::string> TypesOf(const DrawingEntities& drawing) {
 }
 
 TEST_F(DxfReader, CurrentCadDrawing) {
-  std::string path = VARNOLITH_FIXTURES_DIR "/lwpolyline_panel_crlf.dxf";
-  ReadDxf(job, path, drawing);
+  ASSERT_EQ(ReadDxf(job, VARNOLITH_FIXTURES_DIR "/lwpolyline_panel_crlf.dxf", drawing),
+            DxfRead::Read);
   ASSERT_TRUE(ReadSound()) << job.report.PendingText();
   EXPECT_EQ(TypesOf(drawing),
             (std::vector<std::string>{"", "POLYLINE", "VERTEX", "VERTEX", "VERTEX", "VERTEX",
@@ -752,8 +750,7 @@ TEST_F(DxfReader, CurrentCadDrawing) {
 }
 
 TEST_F(DxfReader, OlderDrawingWithPanelSolid) {
-  std::string path = VARNOLITH_FIXTURES_DIR "/r12_panel_solid_cr.dxf";
-  ReadDxf(job, path, drawing);
+  ASSERT_EQ(ReadDxf(job, VARNOLITH_FIXTURES_DIR "/r12_panel_solid_cr.dxf", drawing), DxfRead::Read);
   ASSERT_TRUE(ReadSound()) << job.report.PendingText();
   EXPECT_EQ(TypesOf(drawing),
             (std::vector<std::string>{"", "SOLID", "POLYLINE", "VERTEX", "VERTEX", "VERTEX",

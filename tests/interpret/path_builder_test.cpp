@@ -31,12 +31,11 @@ Built BuildPaths(const std::string& dxf) {
   JobContext job(host);
   job.JobDxfFile = dir.Dir() + "part.dxf";
   DrawingEntities drawing;
-  std::string path = job.JobDxfFile;
-  ReadDxf(job, path, drawing);
+  const DxfRead read = ReadDxf(job, job.JobDxfFile, drawing);
   Built built;
   JobModel& model = built.model;
   NoteSettings notes;
-  built.sound = !job.JobAborted && ReadNotes(job, drawing, model, notes);
+  built.sound = read != DxfRead::Ended && ReadNotes(job, drawing, model, notes);
   if (built.sound) {
     ApplyRemaps(drawing, notes);
     ReplaceTwoLetterCodes(drawing, model);

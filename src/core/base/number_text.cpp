@@ -12,10 +12,10 @@
 #include <optional>
 #include <type_traits>
 
+#include "core/base/text_utils.h"
+
 namespace varnolith {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The powers of ten a double holds exactly.
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -189,8 +189,7 @@ DecimalDigits SignificantDigits(Float value) {
 // product is below 10^15 and away from a half, the nearest whole number is
 // that rounding: the decimal text lies within 10^-14 (double) or 10^-6
 // (float) of the value, relatively, so it rounds the same way, and the
-// product is exact to far less than that. kNoWhole for nothing: an
-// optional here went through the stack and stalled every number written.
+// product is exact to far less than that. kNoWhole for nothing.
 constexpr std::uint64_t kNoWhole = ~std::uint64_t{0};
 template <typename Float>
 std::uint64_t RoundedWhole(Float value, int decimals) {

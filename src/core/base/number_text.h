@@ -3,6 +3,7 @@
 // words, and the "#" / "0" patterns. Locale-free throughout.
 #pragma once
 
+#include <cmath>
 #include <concepts>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ double ParseBufferedDrawingNumber(std::string_view text);
 // exponent after E or D.
 bool IsNumberText(std::string_view text);
 
+// True when the value rounds to a finite single: below FLT_MAX plus half
+// of its last place in magnitude.
+inline bool FitsSingle(double value) { return std::fabs(value) < 0x1.ffffffp+127; }
+
 // Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double value);
 
@@ -39,7 +44,7 @@ std::string ShortestText(float value);
 std::string Str(float value);
 template <std::integral Integer>
 std::string Str(Integer value) {
-  std::string text(value < 0 ? "" : " ");  // appended, not prepended: GCC 12 -Wrestrict at -O3
+  std::string text(value < 0 ? "" : " ");
   text += std::to_string(value);
   return text;
 }
@@ -59,8 +64,7 @@ std::string FormatPattern(double value, std::string_view pattern);
 // kMostFixedDecimals characters: the end of the text and the number it reads
 // back as. Nothing written, and End null, where that number is not quick to
 // find (a value not finite, near a half, beyond 10^15 in its last place, more
-// than 15 decimals): FormatPattern decides there. Handed back in registers:
-// an optional went through memory and stalled every number written.
+// than 15 decimals): FormatPattern decides there.
 inline constexpr int kMostFixedDecimals = 18;
 struct FixedDecimalsText {
   char* End = nullptr;

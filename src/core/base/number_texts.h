@@ -33,8 +33,7 @@ class NumberTexts {
     const auto bits = std::bit_cast<Bits>(value);
     Slot& slot = slots_[static_cast<std::size_t>((bits * kSpread) >> kShift)];
     if (!slot.filled || slot.bits != bits) {
-      // Made in its place: assigned, a result went through the stack first
-      // and stalled on being read back.
+      // Made over the slot's earlier result, which needs no destroying.
       ::new (static_cast<void*>(&slot.result)) Result(format_(value));
       slot.bits = bits;
       slot.filled = true;

@@ -22,6 +22,10 @@ std::string UpperCase(std::string_view text);
 constexpr char AsciiUpper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
+// ASCII classes, whatever the locale.
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 // Leading and trailing blanks removed.
 std::string_view TrimBlanks(std::string_view text);
 // True when `text` contains `part`, compared in ASCII upper case.

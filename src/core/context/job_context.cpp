@@ -15,4 +15,11 @@ void JobContext::ReportWarning(std::string_view text) {
   ++JobWarnings;
 }
 
+void JobContext::GiveUpListing(std::string_view failed,
+                               std::initializer_list<std::string_view> lines) {
+  for (const std::string_view line : lines) report.ReportAppend(line);
+  report.AddFailedFile(failed);
+  JobAborted = true;
+}
+
 }  // namespace varnolith

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,11 +37,26 @@ struct JobContext {
   // A report line about a program that is written but may not cut what the
   // drawing means; a strict run fails the job for it.
   void ReportWarning(std::string_view text);
+  // The job gives up on its drawing: `lines` go to the report in order, the
+  // drawing joins the failed files and the job is aborted.
+  void GiveUp(std::initializer_list<std::string_view> lines) { GiveUpListing(JobDxfFile, lines); }
+  // As GiveUp, with `failed` listed among the failed files: the program that
+  // could not be written, or a job that never reached its drawing.
+  void GiveUpListing(std::string_view failed, std::initializer_list<std::string_view> lines);
+  // A Stop the user asked for ends the job here: " USER ABORTED " in the
+  // report and the job aborted, its drawing not counted as failed. True when
+  // the job ends.
+  [[nodiscard]] bool EndIfStopAsked() {
+    if (!StopAsked()) return false;
+    report.ReportAppend(" USER ABORTED ");
+    JobAborted = true;
+    return true;
+  }
 
   JobHost& host;
   ProcessReport report;
 
-  std::string JobDxfFile;     // full path of the drawing; "~" when it has no ENTITIES
+  std::string JobDxfFile;     // full path of the drawing
   std::string JobOutputName;  // program name, or a directory when it ends in a separator
   std::string JobDxfName;     // file-name part of the drawing as given
   std::string JobDxfDir;      // directory part of JobDxfFile, ends in a separator, or empty

@@ -21,10 +21,6 @@ namespace {
 // First line of a binary DXF; the rest of such a file is not text.
 constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
 
-// A magnitude from here up rounds to an infinity as a single: FLT_MAX plus
-// half of its last place.
-constexpr double kSingleLimit = 0x1.ffffffp+127;
-
 enum class GroupAction : std::uint8_t {
   Ignore,
   NewEntity,
@@ -172,7 +168,6 @@ EntityKind KindOfLine(std::string_view type) {
   return kind;
 }
 
-bool FitsSingle(double number) { return std::abs(number) < kSingleLimit; }
 bool FitsWhole(double rounded) { return rounded >= -32768.0 && rounded <= 32767.0; }
 
 // Why the source gave no further line: a line too long for a DXF file, a
@@ -184,14 +179,6 @@ std::string NoLine(const DxfLineSource& source, const std::string& path, std::st
   }
   return source.ReadFailed() ? FileProblemLine(RegularFileStatus::ReadFailed, path)
                              : std::string(atEnd);
-}
-
-// The job gives up on this drawing: one report line, and the file is listed
-// among the failed ones.
-void GiveUp(JobContext& job, const std::string& path, std::string_view line) {
-  job.report.ReportAppend(line);
-  job.report.AddFailedFile(path);
-  job.JobAborted = true;
 }
 
 // What short lines that recur make, worked out once per distinct line: a
@@ -287,7 +274,9 @@ class EntitiesReader {
         source_(source),
         title_(UpperCase(ProductName()) + " INSTRUCTIONS") {}
 
-  void Run();
+  // False when the job ended here: a Stop, or a report line and the file
+  // listed as failed.
+  [[nodiscard]] bool Run();
 
  private:
   EntityRecord& Current() { return drawing_.EntityTable[static_cast<std::size_t>(r_)]; }
@@ -339,9 +328,10 @@ class EntitiesReader {
 
   int meter_ = -1;
   std::uint64_t nextMeterAt_ = 0;
+  bool ended_ = false;
 };
 
-void EntitiesReader::Run() {
+bool EntitiesReader::Run() {
   job_.host.SetProgressInterval(25);
   // Room for as many records as a file of this size can hold, so that a
   // large table is never copied while it grows: an LWPOLYLINE vertex of
@@ -357,22 +347,20 @@ void EntitiesReader::Run() {
     if (source_.BytesConsumed() >= nextMeterAt_) UpdateMeter();
     if (!source_.NextLine(line)) {
       Fail(NoLine(source_, path_, "DXF file ends before the end of its ENTITIES Section"));
-      return;
+      return false;
     }
     const int code = GroupCode(line);
     if (!source_.NextLine(line)) {
       Fail(NoLine(source_, path_, "DXF file ends inside a group: no value line" + AtLine()));
-      return;
+      return false;
     }
     const bool goOn = code == 0    ? NewEntity(line)
                       : lw_.active ? CollectLwPolyline(code, line)
                                    : ApplyGroup(code, line);
-    if (!goOn) return;
-    if (job_.StopAsked()) {
-      job_.report.ReportAppend(" USER ABORTED ");
-      job_.JobAborted = true;
+    if (!goOn) return !ended_;
+    if (job_.EndIfStopAsked()) {
       job_.host.SetProgressInterval(1000);
-      return;
+      return false;
     }
   }
 }
@@ -679,8 +667,9 @@ void EntitiesReader::Finish() {
 }
 
 void EntitiesReader::Fail(std::string_view line) {
-  GiveUp(job_, path_, line);
+  job_.GiveUpListing(path_, {line});
   job_.host.SetProgressInterval(1000);
+  ended_ = true;
 }
 
 // Meter 0 shows the whole percentage of the file read; it is touched only
@@ -702,12 +691,12 @@ void EntitiesReader::UpdateMeter() {
 
 }  // namespace
 
-void ReadDxf(JobContext& job, std::string& path, DrawingEntities& drawing) {
+DxfRead ReadDxf(JobContext& job, const std::string& path, DrawingEntities& drawing) {
   drawing.Reset();
   DxfLineSource source(path);
   if (!source.IsOpen()) {
-    GiveUp(job, path, FileProblemLine(source.OpenStatus(), path));
-    return;
+    job.GiveUpListing(path, {FileProblemLine(source.OpenStatus(), path)});
+    return DxfRead::Ended;
   }
   std::string_view line;
   bool found = false;
@@ -715,8 +704,8 @@ void ReadDxf(JobContext& job, std::string& path, DrawingEntities& drawing) {
   enum class UnitsLine { None, Code, Value } unitsLine = UnitsLine::None;
   for (bool first = true; !found && source.NextLine(line); first = false) {
     if (first && line.starts_with(kBinarySentinel)) {
-      GiveUp(job, path, "Binary DXF file: save the drawing as ASCII DXF");
-      return;
+      job.GiveUpListing(path, {"Binary DXF file: save the drawing as ASCII DXF"});
+      return DxfRead::Ended;
     }
     const std::string_view word = TrimBlanks(line);
     if (unitsLine == UnitsLine::Value) {
@@ -731,15 +720,14 @@ void ReadDxf(JobContext& job, std::string& path, DrawingEntities& drawing) {
     found = line.find("ENTITIES") != std::string_view::npos;
   }
   if (source.ReadFailed() || source.LineTooLong()) {
-    GiveUp(job, path, NoLine(source, path, ""));
-    return;
+    job.GiveUpListing(path, {NoLine(source, path, "")});
+    return DxfRead::Ended;
   }
   if (!found) {
     job.host.ShowMessage("ENTITIES Section not found in  " + path + "    ");
-    path = std::string("~");  // a plain assignment trips a false -Wrestrict in GCC 12
-    return;
+    return DxfRead::NoEntities;
   }
-  EntitiesReader(job, path, drawing, source).Run();
+  return EntitiesReader(job, path, drawing, source).Run() ? DxfRead::Read : DxfRead::Ended;
 }
 
 }  // namespace varnolith

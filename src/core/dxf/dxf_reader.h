@@ -4,6 +4,7 @@
 // instructions title, and a shift that makes negative coordinates positive.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/context/job_context.h"
@@ -11,11 +12,16 @@
 
 namespace varnolith {
 
-// Reads the ENTITIES section of `path` into `drawing`; `path` becomes "~"
-// when the file has none. A Stop, a path that is not a regular file, a file
-// that ends before ENDSEC, a binary DXF, a line longer than any DXF value or
-// a value its field cannot hold ends the job: a report line and
-// job.JobAborted.
-void ReadDxf(JobContext& job, std::string& path, DrawingEntities& drawing);
+enum class DxfRead : std::uint8_t {
+  Read,        // the ENTITIES section is in the table
+  NoEntities,  // the file has none: a message was shown, the table is empty
+  Ended,       // the job ended: a Stop, or a report line and the file listed as failed
+};
+
+// Reads the ENTITIES section of `path` into `drawing`. A Stop, a path that
+// is not a regular file, a file that ends before ENDSEC, a binary DXF, a
+// line longer than any DXF value or a value its field cannot hold ends the
+// job; a Stop leaves what was read so far in the table.
+[[nodiscard]] DxfRead ReadDxf(JobContext& job, const std::string& path, DrawingEntities& drawing);
 
 }  // namespace varnolith

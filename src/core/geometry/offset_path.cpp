@@ -39,8 +39,7 @@ double StraightDirection(PointXY a, PointXY b, KnownAngles& angles) {
   return (b.X - a.X) / d < 0 ? c : 2 * Pi - c;
 }
 
-// Fills `m` in place: a Move handed back by value went through the stack
-// piece by piece, and reading it back stalled on every route.
+// Describes one segment of the route as a move from `a`, into `m`.
 void DescribeMove(const SegmentRecord& segment, PointXY a, double o, JobHost& host,
                   KnownAngles& angles, Move& m) {
   m.code = segment.Code == 2 || segment.Code == 3 ? segment.Code : 1;
@@ -57,8 +56,7 @@ void DescribeMove(const SegmentRecord& segment, PointXY a, double o, JobHost& ho
   const bool centreGiven =
       !(segment.CentreX == RadiusOnlyCentre && segment.CentreY == RadiusOnlyCentre);
   // A given centre keeps the arc's own angles: they are measured with the
-  // radius the arc has about that centre. Each way fills the move itself:
-  // one value taken from either way went through the stack and stalled.
+  // radius the arc has about that centre.
   const double turn = m.code == 2 ? Pi : 0;
   if (centreGiven) {
     m.centre.X = segment.CentreX;
@@ -126,8 +124,6 @@ class RouteOffsetter {
   // Takes back what was written of the route.
   void Withdraw() { path_.resize(routeStart_); }
 
-  // Written field by field in its place: a line handed over whole was built
-  // on the stack and read back wider than it was written, which stalls.
   void Put(int code, double x, double y, double centreX, double centreY) {
     RouteLine& line = path_.emplace_back();
     line.Code = static_cast<std::int16_t>(code);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -44,10 +43,6 @@ std::string LowerCase(std::string_view text) {
 }
 
 double WholeNumber(std::string_view text) { return RoundHalfEven(ParseDrawingNumber(text)); }
-
-bool FitsSingle(double value) {
-  return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
-}
 
 // True when the text, blanks and tabs aside, is one decimal number: sign,
 // digits with at most one point, and an exponent with E or D and digits.
@@ -118,10 +113,8 @@ struct NoteScope {
 
 // Ends the job on a note whose value cannot be used.
 bool RefuseNote(NoteScope& scope, const Note& note, std::string_view reason) {
-  scope.job.report.ReportAppend("Bad CNC note \"" + note.text + "\": " + std::string(reason));
-  scope.job.report.ReportAppend("CONVERSION PROCESS ABORTED.");
-  scope.job.JobAborted = true;
-  scope.job.report.AddFailedFile(scope.job.JobDxfFile);
+  scope.job.GiveUp({"Bad CNC note \"" + note.text + "\": " + std::string(reason),
+                    "CONVERSION PROCESS ABORTED."});
   return false;
 }
 

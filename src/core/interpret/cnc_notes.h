@@ -45,7 +45,8 @@ struct NoteSettings {
 // title. Returns false, with a report line, `JobAborted` set and the
 // drawing among the failed files, when a note holds a value the
 // conversion cannot use.
-bool ReadNotes(JobContext& job, DrawingEntities& drawing, JobModel& model, NoteSettings& notes);
+[[nodiscard]] bool ReadNotes(JobContext& job, DrawingEntities& drawing, JobModel& model,
+                             NoteSettings& notes);
 
 // Applies the LAYER renames, then the COLOR rules, to the records' layers;
 // a recoloured polyline takes its vertices and its SEQEND along.

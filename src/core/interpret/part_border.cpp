@@ -18,10 +18,7 @@ namespace {
 constexpr std::size_t kBorderSlot = 5;
 
 void GiveUpWithoutBorder(JobContext& job) {
-  job.report.ReportAppend("Part BORDER or PANEL Layer NOT Found!!!");
-  job.report.ReportAppend("CONVERSION PROCESS ABORTED.");
-  job.report.AddFailedFile(job.JobDxfFile);
-  job.JobAborted = true;
+  job.GiveUp({"Part BORDER or PANEL Layer NOT Found!!!", "CONVERSION PROCESS ABORTED."});
 }
 
 // Extends the border by a point; the last border point decides the thickness.

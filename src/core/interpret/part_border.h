@@ -13,8 +13,8 @@ namespace varnolith {
 // One walk over the drawing: collects the routing layers into the operation
 // list and the border into extent slot 5. False when the job was given up
 // (an empty panel, no border at all).
-bool ScanBorderAndOperations(JobContext& job, DrawingEntities& drawing, JobModel& model,
-                             EntityLoader& loader);
+[[nodiscard]] bool ScanBorderAndOperations(JobContext& job, DrawingEntities& drawing,
+                                           JobModel& model, EntityLoader& loader);
 
 // Origin, width and height from slot 5; inches when the border is smaller
 // than the InchMetric limits; the point tolerance of three millimetres.

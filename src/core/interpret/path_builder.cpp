@@ -27,9 +27,7 @@ bool CheckCodes(JobContext& job, const LayerCodeValues& codes, std::string_view 
   std::string problem = codes.RangeProblem;
   if (problem.empty()) problem = Int16CodeProblem(layer, "sequence number", sequence);
   if (problem.empty()) return true;
-  job.report.ReportAppend(problem);
-  job.report.AddFailedFile(job.JobDxfFile);
-  job.JobAborted = true;
+  job.GiveUp({problem});
   return false;
 }
 
@@ -286,9 +284,7 @@ bool PathBuilder::BuildOperationPaths(JobContext& job, DrawingEntities& drawing,
                                       EntityLoader& loader, int operation) {
   const std::string opLayer = model.OperationList.at(static_cast<std::size_t>(operation));
   if (operation - 3 > 32767) {
-    job.report.ReportAppend("Too many routing layers: " + opLayer);
-    job.report.AddFailedFile(job.JobDxfFile);
-    job.JobAborted = true;
+    job.GiveUp({"Too many routing layers: " + opLayer});
     return false;
   }
   loader.OperationLayer = opLayer;

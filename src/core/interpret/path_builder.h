@@ -36,8 +36,8 @@ class PathBuilder {
   // Appends the records of every top-face entity on the layer of
   // `model.OperationList[operation]`. False when the job was given up (a
   // code whose value does not fit its field).
-  bool BuildOperationPaths(JobContext& job, DrawingEntities& drawing, JobModel& model,
-                           EntityLoader& loader, int operation);
+  [[nodiscard]] bool BuildOperationPaths(JobContext& job, DrawingEntities& drawing, JobModel& model,
+                                         EntityLoader& loader, int operation);
 
  private:
   // The header is loaded in `header`; `n` stands on the record after it and

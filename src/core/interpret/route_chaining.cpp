@@ -137,7 +137,6 @@ void ListRunSegments(PathTable& table, int first, int last, std::vector<Segment>
   for (int n = first; n <= last + 1; ++n) {
     if (n <= last && !StartsSegment(table[n])) continue;
     if (head != 0 && n - 1 > head) {
-      // Built in its place in the list: a copy from the stack stalls.
       Segment& segment = segments.emplace_back();
       segment.first = head;
       segment.last = n - 1;
@@ -1171,10 +1170,7 @@ bool ChainAndOrderRoutes(JobContext& job, JobModel& model) {
   // Progress and the Stop button between steps.
   const auto goOn = [&job] {
     job.SetMeter(2, job.Meter(2) + 5);
-    if (!job.StopAsked()) return true;
-    job.report.ReportAppend(" USER ABORTED ");
-    job.JobAborted = true;
-    return false;
+    return !job.EndIfStopAsked();
   };
   if (!goOn()) return false;
   const int listedFirst = PlaceStartMarkers(model);

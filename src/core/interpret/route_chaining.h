@@ -18,6 +18,6 @@ namespace varnolith {
 // run: " USER ABORTED " is reported, job.JobAborted set and false returned.
 // The path table is then left part-way. The interpretation run calls it
 // when the path table holds records.
-bool ChainAndOrderRoutes(JobContext& job, JobModel& model);
+[[nodiscard]] bool ChainAndOrderRoutes(JobContext& job, JobModel& model);
 
 }  // namespace varnolith

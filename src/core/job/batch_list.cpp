@@ -61,10 +61,8 @@ BatchOutcome RunBatchList(
       RunConversionJob(job, jobs[i].DxfPath, jobs[i].OutputPath);
       outputName = job.JobOutputName;
     } else {
-      job.report.ReportAppend("More than two words on a job list line; not run: " +
-                              ReplaceControlCharacters(jobs[i].Refused));
-      job.report.AddFailedFile(jobs[i].DxfPath);
-      job.JobAborted = true;
+      job.GiveUpListing(jobs[i].DxfPath, {"More than two words on a job list line; not run: " +
+                                          ReplaceControlCharacters(jobs[i].Refused)});
       outputName = jobs[i].OutputPath;
     }
     job.report.ReportFlush();

@@ -29,14 +29,11 @@ std::string CutBeforeDxf(std::string text) {
 
 // The road of one drawing, once it is known to exist: read, interpret,
 // chain, lead, write. Each stage that gives up has reported why and set
-// `JobAborted`. The reader gets its own copy of the path: it turns it into
-// "~" for a drawing without ENTITIES, while the failed-files list must still
-// name the real file.
+// `JobAborted`. A drawing without ENTITIES goes on with an empty table,
+// which has no border, so that its failure names the drawing's real path.
 void ConvertDrawing(JobContext& job) {
   DrawingEntities drawing;
-  std::string path = job.JobDxfFile;
-  ReadDxf(job, path, drawing);
-  if (job.JobAborted) return;
+  if (ReadDxf(job, job.JobDxfFile, drawing) == DxfRead::Ended) return;
 
   const Settings& settings = job.settings();
   JobModel model;
@@ -93,9 +90,7 @@ void RunJob(JobContext& job, std::string_view dxfPart, std::string_view outputPa
   const auto found = FindPathNoCase(job.JobDxfFile);
   if (!found || found->empty() || EndsInSeparator(*found)) {
     job.JobDxfDir = DirectoryPart(job.JobDxfFile);
-    job.report.ReportAppend(job.JobDxfFile + "  NOT FOUND");
-    job.report.AddFailedFile(job.JobDxfFile);
-    job.JobAborted = true;
+    job.GiveUp({job.JobDxfFile + "  NOT FOUND"});
     return;
   }
   job.JobDxfFile = *found;
@@ -108,14 +103,10 @@ void RunJob(JobContext& job, std::string_view dxfPart, std::string_view outputPa
   try {
     ConvertDrawing(job);
   } catch (const std::exception& error) {
-    job.report.ReportAppend(std::string("Unable to Process file. ") + error.what());
-    job.report.AddFailedFile(job.JobDxfFile);
-    job.JobAborted = true;
+    job.GiveUp({std::string("Unable to Process file. ") + error.what()});
   }
   if (job.StrictWarnings && job.JobWarnings > 0 && !job.JobAborted) {
-    job.report.ReportAppend("FAILED ON WARNINGS (strict)");
-    job.report.AddFailedFile(job.JobDxfFile);
-    job.JobAborted = true;
+    job.GiveUp({"FAILED ON WARNINGS (strict)"});
   }
 }
 

@@ -4,12 +4,10 @@
 #include <utility>
 
 #include "core/base/number_text.h"
+#include "core/base/text_utils.h"
 
 namespace varnolith {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 
 // The header line and comment lines carry the drawing's own words; a
 // description such as "ROOM 2" must neither end the program nor be read as

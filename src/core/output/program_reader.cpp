@@ -7,16 +7,14 @@
 #include <optional>
 #include <utility>
 
+#include "core/base/text_utils.h"
+
 namespace varnolith {
 namespace {
 
 // How far R may fall short of half the chord and still be read as a half
 // circle: the rounding of the written numbers, not a different arc.
 constexpr double kRadiusSlack = 1e-3;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 
 // The words of one line: a letter and its number, T with its tool text.
 struct LineWords {

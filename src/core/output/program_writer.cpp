@@ -151,14 +151,13 @@ void PartsList::AddLine(const JobModel& model, const CoordinateFormat& format) {
   }
 }
 
-void FailOutput(JobContext& job, const std::string& report) {
-  job.report.ReportAppend(report);
-  job.JobAborted = true;
-  job.report.AddFailedFile(job.JobOutputName);
+// Output failures list the program that could not be written.
+void FailOutput(JobContext& job, std::initializer_list<std::string_view> lines) {
+  job.GiveUpListing(job.JobOutputName, lines);
 }
 
 void ReportMissingDestination(JobContext& job, const std::string& dir) {
-  FailOutput(job, "ERROR: Destination Path Not Found. " + dir);
+  FailOutput(job, {"ERROR: Destination Path Not Found. " + dir});
 }
 
 // Writes the pieces of text, in order, to `target` in one step.
@@ -166,7 +165,7 @@ bool WriteThroughTemporary(JobContext& job, const std::string& target,
                            std::initializer_list<std::string_view> pieces) {
   if (const std::error_code error = ReplaceWholeFile(target, pieces)) {
     // A program that was not written is a failed file like any other.
-    FailOutput(job, "ERROR: Unable to write " + target + ": " + error.message());
+    FailOutput(job, {"ERROR: Unable to write " + target + ": " + error.message()});
     return false;
   }
   return true;
@@ -210,8 +209,8 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     const std::optional<CoordinateFormat> readFormat =
         ReadCoordinateFormat(settings, model.DrawingInInches);
     if (!readFormat) {
-      FailOutput(job, "Unable to Process file. Precision is not a number of decimals: " +
-                          (model.DrawingInInches ? settings.PrcI : settings.PrcM));
+      FailOutput(job, {"Unable to Process file. Precision is not a number of decimals: " +
+                       (model.DrawingInInches ? settings.PrcI : settings.PrcM)});
       return;
     }
     const CoordinateFormat& format = *readFormat;
@@ -275,12 +274,11 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     std::optional<RebuiltRoutes> rebuilt =
         RebuildRouteLines(std::move(program), model.DrawingInInches, settings, job);
     if (!rebuilt) {
-      FailOutput(job, "Unable to Process file. Precision is not a number of decimals");
+      FailOutput(job, {"Unable to Process file. Precision is not a number of decimals"});
       return;
     }
     if (!rebuilt->Refusal.empty()) {
-      job.report.ReportAppend(rebuilt->Refusal);
-      FailOutput(job, "CONVERSION PROCESS ABORTED.");
+      FailOutput(job, {rebuilt->Refusal, "CONVERSION PROCESS ABORTED."});
       return;
     }
     const ProgramText& lines = rebuilt->Lines;
@@ -310,8 +308,7 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
           // No route starts within reach, or the first one does and leaves the
           // portion without a line of its own: one route is longer than a portion.
           if (found <= s || found - 1 < std::max(s, 2)) {
-            job.report.ReportAppend("Too many segements in single route for portion");
-            FailOutput(job, "Import Aborted");
+            FailOutput(job, {"Too many segements in single route for portion", "Import Aborted"});
             return;
           }
           e = found - 1;
@@ -344,9 +341,9 @@ void WriteCncProgram(JobContext& job, JobModel& model) {
     }
     job.SetMeter(5, 100);
   } catch (const MissingPathError& missing) {
-    FailOutput(job, std::string("Unable to Find Destination Path ") + missing.what());
+    FailOutput(job, {std::string("Unable to Find Destination Path ") + missing.what()});
   } catch (const std::exception& error) {
-    FailOutput(job, std::string("Unable to Process file. ") + error.what());
+    FailOutput(job, {std::string("Unable to Process file. ") + error.what()});
   }
 }
 

@@ -21,6 +21,7 @@ void WriteCncProgram(JobContext& job, JobModel& model);
 // at `path` is left alone and fails the write. A failed write sets
 // JobAborted with a report line naming the path and the system's reason,
 // and lists the output name as failed.
-bool WriteProgramFile(JobContext& job, const std::string& path, const ProgramText& lines);
+[[nodiscard]] bool WriteProgramFile(JobContext& job, const std::string& path,
+                                    const ProgramText& lines);
 
 }  // namespace varnolith

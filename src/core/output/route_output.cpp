@@ -7,6 +7,7 @@
 
 #include "core/base/number_text.h"
 #include "core/base/number_texts.h"
+#include "core/base/text_utils.h"
 #include "core/geometry/offset_path.h"
 #include "core/model/angle_arc.h"
 #include "core/output/coordinate_format.h"
