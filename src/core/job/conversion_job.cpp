@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "core/base/text_utils.h"
@@ -17,6 +18,8 @@
 #include "core/model/job_model.h"
 #include "core/model/path_table.h"
 #include "core/output/program_writer.h"
+#include "core/output/coordinate_format.h"
+#include "core/job/program_check.h"
 #include "core/platform/file_lookup.h"
 
 namespace varnolith {
@@ -28,19 +31,19 @@ std::string CutBeforeDxf(std::string text) {
   return text;
 }
 
-// The road of one drawing, once it is known to exist: read, interpret,
-// chain, lead, write. Each stage that gives up has reported why and set
-// `JobAborted`. The reader gets its own copy of the path: it turns it into
-// "~" for a drawing without ENTITIES, while the failed-files list must still
-// name the real file.
-void ConvertDrawing(JobContext& job) {
+// The road of one drawing, once it is known to exist, up to its routes in
+// the part frame: read, interpret, chain. False when there is nothing more
+// to do: a stage gave up (it has reported why and set `JobAborted`), or the
+// drawing turned code generation off. The reader gets its own copy of the
+// path: it turns it into "~" for a drawing without ENTITIES, while the
+// failed-files list must still name the real file.
+bool InterpretDrawing(JobContext& job, JobModel& model) {
   DrawingEntities drawing;
   std::string path = job.JobDxfFile;
   ReadDxf(job, path, drawing);
-  if (job.JobAborted) return;
+  if (job.JobAborted) return false;
 
   const Settings& settings = job.settings();
-  JobModel model;
   model.PtsFieldNames = settings.PtsFieldNames;
   model.Pi = 4.0 * std::atan(1.0);
   model.RadPerDeg = static_cast<float>(model.Pi / 180.0);
@@ -48,7 +51,7 @@ void ConvertDrawing(JobContext& job) {
   NoteSettings notes;
   if (!drawing.InstructionsLayer.empty()) {
     job.SetMeter(1, 100);
-    if (!ReadNotes(job, drawing, model, notes)) return;
+    if (!ReadNotes(job, drawing, model, notes)) return false;
     ApplyRemaps(drawing, notes);
   }
 
@@ -60,7 +63,7 @@ void ConvertDrawing(JobContext& job) {
   ClassifyAndSplitLayers(drawing, model);
 
   EntityLoader loader;
-  if (!ScanBorderAndOperations(job, drawing, model, loader)) return;
+  if (!ScanBorderAndOperations(job, drawing, model, loader)) return false;
   DecideUnits(settings, model);
   WarnOfHeaderUnits(job, drawing, model);
   ApplyWindowSettings(settings, notes, model);
@@ -68,30 +71,55 @@ void ConvertDrawing(JobContext& job) {
   if (model.CodeOff) {
     job.CodeOff = true;
     job.report.ReportAppend("Code Generation Turned Off in Drawing");
-    return;
+    return false;
   }
 
   PathBuilder builder;
   for (std::size_t op = 4; op < model.OperationList.size(); ++op) {
-    if (!builder.BuildOperationPaths(job, drawing, model, loader, static_cast<int>(op))) return;
+    if (!builder.BuildOperationPaths(job, drawing, model, loader, static_cast<int>(op))) {
+      return false;
+    }
   }
   ReportUncutEntities(job, drawing, model);
   drawing.Reset();  // the paths hold all that is left to do
   RemoveEmptySlots(model);
-  if (model.PathCount != 0 && !ChainAndOrderRoutes(job, model)) return;
+  if (model.PathCount != 0 && !ChainAndOrderRoutes(job, model)) return false;
 
   job.SetMeter(2, 100);
   MoveIntoPartFrame(model);
+  return true;
+}
+
+// The routes as drawn, for the gouge check; nothing when the program
+// cannot be written anyway.
+DrawnRoutes DrawnRoutesOfModel(JobContext& job, const JobModel& model) {
+  const std::optional<CoordinateFormat> format =
+      ReadCoordinateFormat(job.settings(), model.DrawingInInches);
+  return format ? DrawnRoutesOf(model, *format, job.host) : DrawnRoutes();
+}
+
+// The whole road: the routes get their leads and are written, and the
+// program written is checked against the routes as drawn.
+void ConvertDrawing(JobContext& job) {
+  JobModel model;
+  if (!InterpretDrawing(job, model)) return;
+  const DrawnRoutes drawn = DrawnRoutesOfModel(job, model);
   SynthesizeRouteLeads(job, model);
   MirrorForOriginCorner(model);
   WriteCncProgram(job, model);
+  if (!job.JobAborted) ReportGouges(job, drawn);
 }
 
-void RunJob(JobContext& job, std::string_view dxfPart, std::string_view outputPart) {
+// The job values of a drawing: its path, name, directory and program name.
+void SetJobValues(JobContext& job, std::string_view dxfPart, std::string_view outputPart) {
   job.JobDxfName = FileNamePart(dxfPart);
   job.JobOutputName = CutBeforeDxf(std::string(outputPart.empty() ? job.JobDxfName : outputPart));
   job.JobDxfFile = std::string(dxfPart);
   if (!ContainsNoCase(job.JobDxfFile, ".DXF")) job.JobDxfFile += ".DXF";
+}
+
+void RunJob(JobContext& job, std::string_view dxfPart, std::string_view outputPart) {
+  SetJobValues(job, dxfPart, outputPart);
 
   const auto found = FindPathNoCase(job.JobDxfFile);
   if (!found || found->empty() || EndsInSeparator(*found)) {
@@ -143,6 +171,30 @@ void RunConversionJob(JobContext& job, std::string_view dxfPath, std::string_vie
   const std::string_view output =
       outputName.substr(std::min(outputName.find_first_not_of(' '), outputName.size()));
   RunJob(job, dxfPath, output);
+}
+
+std::optional<DrawnRoutes> ReadDrawnRoutes(JobContext& job, std::string_view dxfPath) {
+  job.JobAborted = false;
+  job.JobWarnings = 0;
+  job.CodeOff = false;
+  SetJobValues(job, dxfPath, {});
+  const auto found = FindPathNoCase(job.JobDxfFile);
+  if (!found || found->empty() || EndsInSeparator(*found)) {
+    job.report.ReportAppend(job.JobDxfFile + "  NOT FOUND");
+    job.JobAborted = true;
+    return std::nullopt;
+  }
+  job.JobDxfFile = *found;
+  job.JobDxfDir = DirectoryPart(job.JobDxfFile);
+  try {
+    JobModel model;
+    if (!InterpretDrawing(job, model)) return std::nullopt;
+    return DrawnRoutesOfModel(job, model);
+  } catch (const std::exception& error) {
+    job.report.ReportAppend(std::string("Unable to Process file. ") + error.what());
+    job.JobAborted = true;
+    return std::nullopt;
+  }
 }
 
 }  // namespace varnolith

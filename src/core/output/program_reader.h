@@ -54,4 +54,11 @@ struct ReadProgramResult {
 // arc; negative: the longer one); X or Y left out of a move keep their value.
 ReadProgramResult ReadProgram(std::string_view text);
 
+// A circular move's radius, from its start.
+double ArcRadius(const ProgramMove& move);
+// The angle (radians) a circular move turns from its start to its end in
+// its own direction: above 0 and at most a whole turn, a whole turn when
+// they meet.
+double ArcSweep(const ProgramMove& move);
+
 }  // namespace varnolith
