@@ -29,8 +29,10 @@ ProgramCheck CheckProgramGouges(const ReadProgramResult& program, const DrawnRou
   const std::optional<CoordinateFormat> format =
       ReadCoordinateFormat(settings, program.Size.Inches);
   if (!format) return {"the precision is not a number of decimals", {}, {}};
+  // Each written number is off by up to half a step, and an arc's centre
+  // comes from two of them: a cut a step past its line is that rounding.
   return CheckProgram(program, drawn, ReadPlotToolDiameters(settings, program.Size.Inches),
-                      format->Step());
+                      1.5 * format->Step());
 }
 
 std::vector<std::string> GougeLines(const ProgramCheck& check, const ReadProgramResult& program,

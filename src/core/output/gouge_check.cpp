@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "core/base/number_text.h"
 
@@ -157,21 +158,26 @@ class DrawnGeometry {
 
   // The distance from `p` to route `route`, negative on its part side.
   // Only the route's elements within `reach` are looked at; kFar when none
-  // lies that near.
-  double SignedDistance(PointXY p, int route, double reach) {
-    Nearest best;
-    int bestElement = -1;
+  // lies that near. Where the route runs back along itself, each leg cuts
+  // its own side: of the elements about as near as the nearest, the one
+  // that puts `p` furthest on a cut side counts.
+  double SignedDistance(PointXY p, int route, double reach, double nearAsNearest) {
+    double nearest = kFar;
     Visit(p, reach, [&](int index) {
       const Element& e = elements_[static_cast<std::size_t>(index)];
       if (e.route != route) return;
-      const Nearest n = NearestOn(e, p);
-      if (n.distance < best.distance) {
-        best = n;
-        bestElement = index;
-      }
+      found_.push_back({index, NearestOn(e, p)});
+      nearest = std::min(nearest, found_.back().second.distance);
     });
-    if (bestElement < 0 || best.distance > reach) return kFar;
-    return Signed(p, bestElement, best);
+    double best = kFar;
+    if (nearest <= reach) {
+      best = -kFar;
+      for (const auto& [index, n] : found_) {
+        if (n.distance <= nearest + nearAsNearest) best = std::max(best, Signed(p, index, n));
+      }
+    }
+    found_.clear();
+    return best;
   }
 
   // The distance from `p` to the route it lies nearest, negative on its
@@ -215,7 +221,7 @@ class DrawnGeometry {
   // The distance from `p` to its nearest point `n` on element `index`,
   // negative on the part side. Where that point is a vertex, the sum of the
   // normals of the two elements meeting there points to the left. An open
-  // end has no part beyond it, nor does a turn right back.
+  // end has no part beyond it, nor does a turn back within some 6 degrees.
   double Signed(PointXY p, int index, const Nearest& n) const {
     const Element& e = elements_[static_cast<std::size_t>(index)];
     if (n.end < 0) return e.cutSide * (n.left ? n.distance : -n.distance);
@@ -227,7 +233,7 @@ class DrawnGeometry {
     const PointXY a = LeftNormal(before.Tangent(1));
     const PointXY b = LeftNormal(after.Tangent(0));
     const PointXY normal{a.X + b.X, a.Y + b.Y};
-    if (Length(normal) < 1e-9) return n.distance;
+    if (Length(normal) < 0.1) return n.distance;
     return e.cutSide * (Dot(Minus(p, n.point), normal) >= 0 ? n.distance : -n.distance);
   }
 
@@ -291,6 +297,7 @@ class DrawnGeometry {
   std::vector<std::vector<int>> squares_;
   std::vector<unsigned> seen_;
   unsigned stamp_ = 0;
+  std::vector<std::pair<int, Nearest>> found_;
   std::vector<Nearest> nearest_;
   std::vector<int> nearestElement_;
 };
@@ -317,15 +324,15 @@ double MoveLength(const ProgramMove& move) {
 // The cut of one route of the program measured against the drawn routes.
 class RouteCut {
  public:
-  RouteCut(DrawnGeometry& geometry, int route, double radius)
-      : geometry_(geometry), route_(route), radius_(radius) {}
+  RouteCut(DrawnGeometry& geometry, int route, double radius, double tolerance)
+      : geometry_(geometry), route_(route), radius_(radius), tolerance_(tolerance) {}
 
   // The distance from the tool's centre at `p` to the route's own drawn
   // line, negative on its part side.
   double OwnDistance(PointXY p) {
     for (double reach = std::max(2 * radius_, geometry_.Span() / 64);;
          reach *= 4) {
-      const double d = geometry_.SignedDistance(p, route_, reach);
+      const double d = geometry_.SignedDistance(p, route_, reach, radius_ / 4 + tolerance_);
       if (d != kFar || reach > 4 * geometry_.Span() + 4 * Length(p)) return d;
     }
   }
@@ -343,6 +350,7 @@ class RouteCut {
   DrawnGeometry& geometry_;
   int route_;
   double radius_;
+  double tolerance_;
 };
 
 int ToolNumber(const std::string& tool) {
@@ -379,7 +387,7 @@ ProgramCheck CheckProgram(const ReadProgramResult& program, const DrawnRoutes& d
     while (end < moves.size() && moves[end].Kind != ProgramMoveKind::RouteStart) ++end;
     const int route = moves[first].Route;
     const double radius = ToolDiameter(diameters, moves[first].Tool) / 2;
-    RouteCut cut(geometry, route, radius);
+    RouteCut cut(geometry, route, radius, tolerance);
 
     // Leads: the moves before the first and after the last that run along
     // the drawn route, the tool's edge on its line.

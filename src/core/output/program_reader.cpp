@@ -118,7 +118,10 @@ class Reader {
       if (result_.Header.empty()) result_.Header = line;
       return {};
     }
-    if (line.starts_with('*') || line.starts_with('-') || line.starts_with("G92")) return {};
+    if (line.starts_with('*') || line.starts_with('-') || line.starts_with('(') ||
+        line.starts_with("G92")) {
+      return {};
+    }
     LineWords words;
     if (std::string problem = ReadWords(line, words); !problem.empty()) return problem;
     const double g = words.Get('G', -1);
