@@ -260,7 +260,7 @@ std::string PlotProgramSvg(const ReadProgramResult& program, const PlotToolDiame
       << "\" marker-mid=\"url(#arrow)\" marker-end=\"url(#arrow)\">\n";
   for (const Route& route : routes) RoutePaths(svg, moves, route.start, route.end, leads, false);
   if (std::find(leads.begin(), leads.end(), true) != leads.end()) {
-    svg << "</g>\n<g fill=\"none\" stroke=\"#e08a00\" stroke-width=\"" << thin * 1.5
+    svg << "</g>\n<g fill=\"none\" stroke=\"#e08a00\" stroke-width=\"" << thin * 2.5
         << "\" marker-mid=\"url(#arrow)\" marker-end=\"url(#arrow)\">\n";
     for (const Route& route : routes) RoutePaths(svg, moves, route.start, route.end, leads, true);
   }

@@ -47,7 +47,7 @@ struct ReadProgramResult {
 };
 
 // Lines end in CR LF or LF. The text must start with its size line ("G70" or
-// "G71" with X and Y, optionally Z). Header ("G150("), comment ("*", "-")
+// "G71" with X and Y, optionally Z). Header ("G150("), comment ("*", "-", "(")
 // and blank lines, the offset line ("G92..."), and lines of words that move
 // nothing in the plane (no X, Y, I, J or R, such as "M2") are passed over. A
 // circular move gives its centre by I and J or by R (positive: the shorter
