@@ -256,8 +256,8 @@ std::optional<DrawnRoutes> DrawnRoutesOfDrawing(const Settings& settings, const 
 
 // --check: the gouge lines of a program against its drawing on stdout;
 // status 1 when there are any or the two cannot be checked.
-int CheckAgainstDrawing(const std::string& program, const std::string& dxf,
-                        const std::string& plot, const Settings& settings) {
+int CheckAgainstDrawing(const std::string& program, const std::string& dxf, const std::string& plot,
+                        const Settings& settings) {
   const ProgramFiles read = ReadProgramFiles({program});
   if (!read.Problem.empty()) return PlotError(read.Problem);
   const std::optional<DrawnRoutes> drawn = DrawnRoutesOfDrawing(settings, dxf);
@@ -387,8 +387,7 @@ int Run(int argc, char** argv) {
   }
   job.report.ReportFailedFiles();
   if (!options.plot.empty() && !job.LastProgramFiles.empty()) {
-    const std::optional<DrawnRoutes> drawn =
-        DrawnRoutesOfDrawing(job.settings(), job.JobDxfFile);
+    const std::optional<DrawnRoutes> drawn = DrawnRoutesOfDrawing(job.settings(), job.JobDxfFile);
     if (PlotProgram(job.LastProgramFiles, options.plot, job.settings(),
                     drawn ? &*drawn : nullptr) != 0) {
       status = kFailed;

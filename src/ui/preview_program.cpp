@@ -50,8 +50,8 @@ void AppendMove(QPainterPath& path, const ProgramMove& move, double unitsPerPixe
   const double r = ArcRadius(move);
   const double sweep = ArcSweep(move) * (move.Kind == ProgramMoveKind::Clockwise ? -1 : 1);
   const double start = std::atan2(move.From.Y - move.Centre.Y, move.From.X - move.Centre.X);
-  const int chords = std::clamp(
-      static_cast<int>(std::ceil(std::fabs(sweep) * r / (4 * unitsPerPixel))), 2, 720);
+  const int chords =
+      std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) * r / (4 * unitsPerPixel))), 2, 720);
   for (int i = 1; i <= chords; ++i) {
     const double angle = start + sweep * i / chords;
     path.lineTo(move.Centre.X + r * std::cos(angle), move.Centre.Y + r * std::sin(angle));

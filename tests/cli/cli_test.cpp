@@ -564,8 +564,9 @@ class CliCheckRefusal : public Cli, public ::testing::WithParamInterface<CheckRe
 TEST_P(CliCheckRefusal, NamesWhatCannotBeChecked) {
   WriteText(dir_ / "panel.dxf", kRoutedPanel);
   WriteText(dir_ / "bad", "G71 X600 Y400\r\nG150(A)\r\nG88 T3 X1 Y1\r\nG1 X2 Y=3\r\nM2\r\n");
-  WriteText(dir_ / "two", std::string(kRoutedProgramOffset.substr(0, kRoutedProgramOffset.size() - 4)) +
-                              "G88 T3 X1 Y1\r\nG1 X2 Y2\r\nM2\r\n");
+  WriteText(dir_ / "two",
+            std::string(kRoutedProgramOffset.substr(0, kRoutedProgramOffset.size() - 4)) +
+                "G88 T3 X1 Y1\r\nG1 X2 Y2\r\nM2\r\n");
   const CliResult result = RunCli(std::string(GetParam().args), dir_);
   EXPECT_EQ(result.status, GetParam().status);
   const std::string err = GetParam().status == 2 ? std::string(GetParam().err)
@@ -583,7 +584,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRefusal{"--check missing panel.dxf", 1,
                      "varnolith-cli: cannot read the program missing: No such file or directory\n"},
         CheckRefusal{"--check bad", 2,
-                     "--check: 2 required PROGRAM DXF missing\nRun with --help for more information.\n"},
+                     "--check: At least 2 required but received 1\nRun with --help for more "
+                     "information.\n"},
         CheckRefusal{"a.dxf --check bad panel.dxf", 2,
                      "varnolith-cli: --check checks a program already written: no drawings, "
                      "--batch, --watch or --plot-program with it\nRun with --help for more.\n"}));

@@ -42,8 +42,8 @@ struct LeadCase {
 class LeadsIntoASquareCutOut : public ::testing::TestWithParam<LeadCase> {};
 
 // A square cut-out run with leads of 10 along the bisector of its first
-// corner: the tool's edge stays inside up to a diameter of 2 * 10 / (1 + 1 / sin 45°),
-// some 8.28 mm.
+// corner: the tool's edge stays inside up to a diameter of
+// 2 * 10 / (1 + 1 / sin 45 degrees), some 8.28 mm.
 TEST_P(LeadsIntoASquareCutOut, GougeOnceTheToolIsWiderThanTheLeadAllows) {
   DrawingBuilder drawing;
   drawing.Rectangle("BORDERZ18", 0, 0, 200, 150).Rectangle("ROUTE1F3000T3D18L", 40, 40, 100, 100);
@@ -53,20 +53,21 @@ TEST_P(LeadsIntoASquareCutOut, GougeOnceTheToolIsWiderThanTheLeadAllows) {
   const ConversionDirectory dir;
   const CheckedConversion converted = Convert(dir, drawing.Dxf(), settings, false);
   EXPECT_FALSE(converted.aborted);
-  const std::string completed = "CONVERSION COMPLETED.  9 Lines\r";
+  const std::string completed = "CONVERSION COMPLETED.  10 Lines\r";
   const std::size_t at = converted.report.find(completed);
-  ASSERT_NE(at, std::string::npos) << converted.report;
-  EXPECT_EQ(converted.report.substr(at + completed.size()), GetParam().gouges);
+  ASSERT_NE(at, std::string::npos) << ProgramLines(converted.report);
+  EXPECT_EQ(converted.report.substr(at + completed.size()), GetParam().gouges)
+      << ProgramLines(converted.report);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ToolDiameters, LeadsIntoASquareCutOut,
     ::testing::Values(LeadCase{"Eight", "8", ""},
                       LeadCase{"EightAndAHalf", "8.5",
-                               "Route 1 cuts .16 mm into the part at X51.248 Y44.183\r"},
+                               "Route 1 cuts 0.184 mm into the part at X50.076 Y44.066\r"},
                       LeadCase{"Twelve", "12",
                                "Route 1 cuts 3.172 mm into the part at X51.314 Y42.828\r"}),
-    [](const ::testing::TestParamInfo<LeadCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LeadCase>& param) { return std::string(param.param.name); });
 
 // The cabinet example with a 12 mm tool 3: the leads into its square
 // cut-out and its rounded one reach 3.172 mm past the drawn line; a strict
@@ -107,7 +108,7 @@ TEST(ProgramCheck, DrawnRoutesOfADrawingAreItsRoutesInProgramOrder) {
   const std::optional<DrawnRoutes> drawn =
       ReadDrawnRoutes(job, std::string(VARNOLITH_EXAMPLES_DIR) + "/cabinet_side.dxf");
   ASSERT_TRUE(drawn.has_value()) << job.report.PendingText();
-  ASSERT_EQ(drawn->Moves.size(), 14u);
+  ASSERT_EQ(drawn->Moves.size(), 17u);
   EXPECT_EQ(drawn->Moves[0].To, (PointXY{0, 540}));
   EXPECT_EQ(drawn->Moves[1].To, (PointXY{720, 540}));
   EXPECT_EQ(drawn->Moves[2].To, (PointXY{300, 200}));

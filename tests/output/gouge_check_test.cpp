@@ -27,7 +27,8 @@ constexpr const char* kSquareCut =
 class GougeCheck : public ::testing::TestWithParam<GougeCase> {};
 
 TEST_P(GougeCheck, FindsTheDeepestPointOfEachRouteThatCutsIntoThePart) {
-  const ReadProgramResult drawnProgram = ReadProgram(std::string("G71 X100 Y100\n") + GetParam().drawn);
+  const ReadProgramResult drawnProgram =
+      ReadProgram(std::string("G71 X100 Y100\n") + GetParam().drawn);
   const ReadProgramResult program = ReadProgram(std::string("G71 X100 Y100\n") + GetParam().cut);
   ASSERT_EQ(drawnProgram.Problem, "");
   ASSERT_EQ(program.Problem, "");
@@ -38,7 +39,8 @@ TEST_P(GougeCheck, FindsTheDeepestPointOfEachRouteThatCutsIntoThePart) {
   const ProgramCheck check = CheckProgram(program, drawn, diameters, 0.0015);
   ASSERT_EQ(check.Problem, "");
   std::vector<std::string> lines;
-  for (const Gouge& gouge : check.Gouges) lines.push_back(GougeText(gouge, false, CoordinateFormat(3)));
+  for (const Gouge& gouge : check.Gouges)
+    lines.push_back(GougeText(gouge, false, CoordinateFormat(3)));
   EXPECT_EQ(lines, GetParam().gouges);
 }
 
@@ -56,12 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
                   kSquare,
                   "G88 T1 X5 Y15\nG1 X15 Y15\nG1 X55 Y15\nG1 X55 Y55\nG1 X15 Y55\nG1 X15 Y15\n",
                   {"Route 1 cuts 10.000 mm into the part at X5.000 Y15.000"}},
-        // A lead arc inside the cut-out touches nothing.
-        GougeCase{"LeadArcInTheScrap",
+        // A lead along the corner's bisector inside the cut-out touches nothing.
+        GougeCase{"LeadInTheScrap",
                   kSquare,
-                  "G88 T1 X25 Y25\nG3 X15 Y15 I-10 J0\nG1 X55 Y15\nG1 X55 Y55\nG1 X15 Y55\n"
-                  "G1 X15 Y15\n",
+                  "G88 T1 X25 Y25\nG1 X15 Y15\nG1 X55 Y15\nG1 X55 Y55\nG1 X15 Y55\nG1 X15 Y15\n",
                   {}},
+        // A lead arc into the corner, tangent to the first side, swings out
+        // over the side before it.
+        GougeCase{"LeadArcIntoTheCorner",
+                  kSquare,
+                  "G88 T1 X15 Y25\nG3 X15 Y15 I0 J-5\nG1 X55 Y15\nG1 X55 Y55\nG1 X15 Y55\n"
+                  "G1 X15 Y15\n",
+                  {"Route 1 cuts 5.000 mm into the part at X10.000 Y20.000"}},
         // A groove across the cut-out's right side: each cuts into the
         // other's part where they cross.
         GougeCase{"RoutesCrossing",
@@ -88,18 +96,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "G88 T1 X10 Y10\nG1 X10 Y60\nG1 X60 Y60\n",
                   "G88 T1 X5 Y10\nG1 X5 Y60\nG2 X10 Y65 I5 J0\nG1 X60 Y65\n",
                   {}}),
-    [](const ::testing::TestParamInfo<GougeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GougeCase>& param) { return std::string(param.param.name); });
 
 // Leads are the moves before the cut first runs along its drawn route and
 // after it last does.
 TEST(GougeCheck, LeadsAreTheMovesBeforeAndAfterTheDrawnRoute) {
   const ReadProgramResult drawnProgram = ReadProgram(std::string("G71 X100 Y100\n") + kSquare);
-  const ReadProgramResult program =
-      ReadProgram("G71 X100 Y100\nG88 T1 X25 Y25\nG3 X15 Y15 I-10 J0\nG1 X55 Y15\nG1 X55 Y55\n"
-                  "G1 X15 Y55\nG1 X15 Y15\nG1 X25 Y25\n");
+  const ReadProgramResult program = ReadProgram(
+      "G71 X100 Y100\nG88 T1 X25 Y25\nG1 X15 Y15\nG1 X55 Y15\nG1 X55 Y55\n"
+      "G1 X15 Y55\nG1 X15 Y15\nG1 X25 Y25\n");
   PlotToolDiameters diameters{};
   diameters[1] = 10;
-  const ProgramCheck check = CheckProgram(program, {drawnProgram.Moves, {false}}, diameters, 0.0015);
+  const ProgramCheck check =
+      CheckProgram(program, {drawnProgram.Moves, {false}}, diameters, 0.0015);
   EXPECT_EQ(check.Lead, (std::vector<bool>{true, true, false, false, false, false, true}));
 }
 

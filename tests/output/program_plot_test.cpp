@@ -21,8 +21,9 @@ std::string Fixture(const std::string& name) {
 
 // A square route with leads and a half circle routed clockwise, on a
 // 200 x 150 part, drawn from the program its conversion writes over the
-// routes as drawn: the leads in their own colour, and the tool of the arc,
-// wider than the arc is deep, marked where it cuts furthest into the part.
+// routes as drawn: the leads in their own colour, and the arc, drawn for
+// the tool on its right but cut on its left, marked as cutting the whole
+// tool's width into the part.
 TEST(ProgramPlot, DrawsASquareWithLeadsAndAnArcAsTheFixture) {
   DrawingBuilder drawing;
   drawing.Rectangle("BORDERZ18", 0, 0, 200, 150)
@@ -43,8 +44,9 @@ TEST(ProgramPlot, DrawsASquareWithLeadsAndAnArcAsTheFixture) {
   const std::optional<DrawnRoutes> drawn = ReadDrawnRoutes(job, dir.Dir() + "part.dxf");
   ASSERT_TRUE(drawn.has_value());
   const ProgramCheck check = CheckProgramGouges(read, *drawn, settings);
-  EXPECT_EQ(PlotProgramSvg(read, ReadPlotToolDiameters(settings, read.Size.Inches), &*drawn, &check),
-            Fixture("plot_square_with_leads_and_arc.svg"));
+  EXPECT_EQ(
+      PlotProgramSvg(read, ReadPlotToolDiameters(settings, read.Size.Inches), &*drawn, &check),
+      Fixture("plot_square_with_leads_and_arc.svg"));
 }
 
 struct PlottedArc {

@@ -15,11 +15,11 @@
 #include "core/interpret/part_border.h"
 #include "core/interpret/path_builder.h"
 #include "core/interpret/route_chaining.h"
+#include "core/job/program_check.h"
 #include "core/model/job_model.h"
 #include "core/model/path_table.h"
-#include "core/output/program_writer.h"
 #include "core/output/coordinate_format.h"
-#include "core/job/program_check.h"
+#include "core/output/program_writer.h"
 #include "core/platform/file_lookup.h"
 
 namespace varnolith {

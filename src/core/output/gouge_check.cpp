@@ -36,9 +36,9 @@ struct Element {
   bool arc = false;
   PointXY from, to, centre;
   double radius = 0;
-  double start = 0;  // arcs: the angle of `from`
-  double sweep = 0;  // arcs: signed, counter-clockwise above 0
-  int route = 0;     // from 1
+  double start = 0;    // arcs: the angle of `from`
+  double sweep = 0;    // arcs: signed, counter-clockwise above 0
+  int route = 0;       // from 1
   double cutSide = 1;  // 1: the cut is meant on the left, the part on the right; -1 the other way
   int previous = -1, next = -1;
   Box box;
@@ -62,7 +62,7 @@ struct Element {
 // The nearest point of one element.
 struct Nearest {
   double distance = kFar;
-  int end = -1;    // 0 its start, 1 its end, -1 within it
+  int end = -1;      // 0 its start, 1 its end, -1 within it
   bool left = true;  // within it: the point lies on the element's left
   PointXY point;
 };
@@ -306,7 +306,8 @@ class DrawnGeometry {
 PointXY MovePoint(const ProgramMove& move, double t) {
   if (move.Kind == ProgramMoveKind::RouteStart) return move.To;
   if (move.Kind == ProgramMoveKind::Straight) {
-    return {move.From.X + t * (move.To.X - move.From.X), move.From.Y + t * (move.To.Y - move.From.Y)};
+    return {move.From.X + t * (move.To.X - move.From.X),
+            move.From.Y + t * (move.To.Y - move.From.Y)};
   }
   const double start = std::atan2(move.From.Y - move.Centre.Y, move.From.X - move.Centre.X);
   const double angle =
@@ -330,9 +331,8 @@ class RouteCut {
   // The distance from the tool's centre at `p` to the route's own drawn
   // line, negative on its part side.
   double OwnDistance(PointXY p) {
-    for (double reach = std::max(2 * radius_, geometry_.Span() / 64);;
-         reach *= 4) {
-      const double d = geometry_.SignedDistance(p, route_, reach, radius_ / 4 + tolerance_);
+    for (double reach = std::max(2 * radius_, geometry_.Span() / 64);; reach *= 4) {
+      const double d = geometry_.SignedDistance(p, route_, reach, radius_ / 50 + tolerance_);
       if (d != kFar || reach > 4 * geometry_.Span() + 4 * Length(p)) return d;
     }
   }
@@ -452,7 +452,8 @@ ProgramCheck CheckProgram(const ReadProgramResult& program, const DrawnRoutes& d
 }
 
 std::string GougeText(const Gouge& gouge, bool inches, const CoordinateFormat& format) {
-  const std::string pattern = "#####0." + std::string(static_cast<std::size_t>(format.Decimals()), '0');
+  const std::string pattern =
+      "#####0." + std::string(static_cast<std::size_t>(format.Decimals()), '0');
   return "Route " + std::to_string(gouge.Route) + " cuts " + FormatPattern(gouge.Depth, pattern) +
          (inches ? " in" : " mm") + " into the part at X" + FormatPattern(gouge.At.X, pattern) +
          " Y" + FormatPattern(gouge.At.Y, pattern);

@@ -24,15 +24,15 @@ using PlotToolDiameters = std::array<double, 9>;
 double ToolDiameter(const PlotToolDiameters& diameters, const std::string& tool);
 
 struct Gouge {
-  int Route = 0;      // from 1
-  double Depth = 0;   // how far the cut reaches into the part, in the program's unit
-  PointXY At;         // the tool's centre at the deepest point
+  int Route = 0;         // from 1
+  double Depth = 0;      // how far the cut reaches into the part, in the program's unit
+  PointXY At;            // the tool's centre at the deepest point
   std::size_t Move = 0;  // the move of the program there
 };
 
 struct ProgramCheck {
-  std::string Problem;     // the program does not belong to the drawing; nothing else is valid
-  std::vector<bool> Lead;  // by move of the program: a move of a lead-in or a lead-out
+  std::string Problem;        // the program does not belong to the drawing; nothing else is valid
+  std::vector<bool> Lead;     // by move of the program: a move of a lead-in or a lead-out
   std::vector<Gouge> Gouges;  // the deepest point of each route that gouges, in route order
 };
 

@@ -99,8 +99,7 @@ class SvgText {
 void MovesPath(SvgText& svg, const std::vector<ProgramMove>& moves, std::size_t start,
                std::size_t end) {
   svg << 'M';
-  svg.Point(moves[start].Kind == ProgramMoveKind::RouteStart ? moves[start].To
-                                                              : moves[start].From);
+  svg.Point(moves[start].Kind == ProgramMoveKind::RouteStart ? moves[start].To : moves[start].From);
   for (std::size_t i = start; i < end; ++i) {
     const ProgramMove& move = moves[i];
     if (move.Kind == ProgramMoveKind::RouteStart) continue;
@@ -266,22 +265,20 @@ std::string PlotProgramSvg(const ReadProgramResult& program, const PlotToolDiame
   }
   if (check && !check->Gouges.empty()) {
     // Each gouge: the tool where it reaches deepest, and how deep.
-    svg << "</g>\n<g fill=\"none\" stroke=\"#e00000\" stroke-width=\"" << thin * 2
-        << "\">\n";
+    svg << "</g>\n<g fill=\"none\" stroke=\"#e00000\" stroke-width=\"" << thin * 2 << "\">\n";
     for (const Gouge& gouge : check->Gouges) {
-      const double radius = ToolDiameter(diameters, moves[routes[static_cast<std::size_t>(
-                                                                  gouge.Route - 1)]
-                                                               .start]
-                                                         .Tool) /
-                            2;
+      const double radius =
+          ToolDiameter(diameters,
+                       moves[routes[static_cast<std::size_t>(gouge.Route - 1)].start].Tool) /
+          2;
       svg << "<circle cx=\"" << gouge.At.X << "\" cy=\"" << -gouge.At.Y << "\" r=\""
           << std::max(radius, thin * 4) << "\"/>\n";
     }
     svg << "</g>\n<g font-family=\"sans-serif\" font-size=\"" << thin * 14
         << "\" fill=\"#e00000\">\n";
     for (const Gouge& gouge : check->Gouges) {
-      svg << "<text x=\"" << gouge.At.X + thin * 4 << "\" y=\"" << -gouge.At.Y + thin * 18
-          << "\">" << gouge.Depth << "</text>\n";
+      svg << "<text x=\"" << gouge.At.X + thin * 4 << "\" y=\"" << -gouge.At.Y + thin * 18 << "\">"
+          << gouge.Depth << "</text>\n";
     }
   }
   svg << "</g>\n<g font-family=\"sans-serif\" font-size=\"" << thin * 14 << "\" fill=\"#000\">\n";
