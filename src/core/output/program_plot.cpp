@@ -259,8 +259,9 @@ std::string PlotProgramSvg(const ReadProgramResult& program, const PlotToolDiame
       << "\" marker-mid=\"url(#arrow)\" marker-end=\"url(#arrow)\">\n";
   for (const Route& route : routes) RoutePaths(svg, moves, route.start, route.end, leads, false);
   if (std::find(leads.begin(), leads.end(), true) != leads.end()) {
+    // Wider than the path and without arrows, which would grow with it.
     svg << "</g>\n<g fill=\"none\" stroke=\"#e08a00\" stroke-width=\"" << thin * 2.5
-        << "\" marker-mid=\"url(#arrow)\" marker-end=\"url(#arrow)\">\n";
+        << "\" stroke-linecap=\"round\">\n";
     for (const Route& route : routes) RoutePaths(svg, moves, route.start, route.end, leads, true);
   }
   if (check && !check->Gouges.empty()) {
