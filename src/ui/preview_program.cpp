@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/base/text_utils.h"
+#include "core/context/headless_host.h"
 #include "core/context/job_context.h"
 #include "core/job/conversion_job.h"
 #include "core/job/program_check.h"
@@ -23,23 +24,6 @@ const QColor kCut(0x2e, 0x75, 0xd6, 90);
 const QColor kPath(0xff, 0x6b, 0x5b);
 const QColor kLead(0xff, 0xb0, 0x20);
 const QColor kGouge(0xff, 0x20, 0x20);
-
-// The settings in force and nothing more: the preview reads a drawing
-// without a report, meters or messages.
-class PreviewHost final : public JobHost {
- public:
-  explicit PreviewHost(const Settings& settings) : settings_(settings) {}
-  void AddReportRow(std::string_view) override {}
-  void ClearReport() override {}
-  void SetMeter(int, int) override {}
-  void SetProgressInterval(int) override {}
-  void ShowMessage(std::string_view) override {}
-  void LetEventsRun() override {}
-  const Settings& CurrentSettings() const override { return settings_; }
-
- private:
-  const Settings& settings_;
-};
 
 // The move's points a few pixels apart, from its start.
 void AppendMove(QPainterPath& path, const ProgramMove& move, double unitsPerPixel) {
@@ -88,7 +72,8 @@ std::vector<std::pair<std::size_t, std::size_t>> Routes(const std::vector<Progra
 
 std::optional<PreviewProgram> LoadPreviewProgram(const std::string& dxfPath,
                                                  const Settings& settings) {
-  PreviewHost host(settings);
+  HeadlessHost host;
+  host.settings = settings;
   JobContext job(host);
   std::optional<DrawnRoutes> drawn = ReadDrawnRoutes(job, dxfPath);
   if (!drawn) return std::nullopt;

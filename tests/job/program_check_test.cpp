@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/settings/settings_file.h"
@@ -13,25 +14,6 @@
 
 namespace varnolith {
 namespace {
-
-struct CheckedConversion {
-  bool aborted = false;
-  std::string report;
-};
-
-// Converts `dxf` as part.dxf into out/ with `settings`, strict or not.
-CheckedConversion Convert(const ConversionDirectory& dir, std::string_view dxf, Settings settings,
-                          bool strict) {
-  dir.Write("part.dxf", dxf);
-  RecordingHost host;
-  settings.GCodePath = dir.OutDir();
-  host.settings = settings;
-  JobContext job(host);
-  job.FirstJobOfBatch = true;
-  job.StrictWarnings = strict;
-  RunConversionJob(job, dir.Dir() + "part.dxf", "");
-  return {job.JobAborted, job.report.PendingText()};
-}
 
 struct LeadCase {
   const char* name;
@@ -51,7 +33,7 @@ TEST_P(LeadsIntoASquareCutOut, GougeOnceTheToolIsWiderThanTheLeadAllows) {
   settings.FlgLL = 1;
   settings.TD[3] = GetParam().toolDiameter;
   const ConversionDirectory dir;
-  const CheckedConversion converted = Convert(dir, drawing.Dxf(), settings, false);
+  const ConversionResult converted = ConvertDrawingText(dir, drawing.Dxf(), settings);
   EXPECT_FALSE(converted.aborted);
   const std::string completed = "CONVERSION COMPLETED.  10 Lines\r";
   const std::size_t at = converted.report.find(completed);
@@ -86,15 +68,15 @@ TEST(ProgramCheck, CabinetExampleWithTwelveMillimetreToolGougesAndStrictFails) {
       "CONVERSION COMPLETED.  26 Lines\r"
       "Route 2 cuts 3.172 mm into the part at X311.314 Y202.828\r"
       "Route 4 cuts 3.172 mm into the part at X91.314 Y82.828\r";
-  CheckedConversion converted = Convert(dir, dxf, settings, false);
+  ConversionResult converted = ConvertDrawingText(dir, dxf, settings, "SIDE-L01");
   EXPECT_FALSE(converted.aborted);
   EXPECT_TRUE(converted.report.ends_with(gouges)) << converted.report;
 
-  converted = Convert(dir, dxf, settings, true);
+  converted = ConvertDrawingText(dir, dxf, settings, "SIDE-L01", true);
   EXPECT_TRUE(converted.aborted);
   EXPECT_TRUE(converted.report.ends_with(gouges + "FAILED ON WARNINGS (strict)\r"))
       << converted.report;
-  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "out" / "SIDE-L01"));
+  EXPECT_NE(converted.program, "");
 }
 
 // The routes as drawn come from the same road as the conversion, without

@@ -95,7 +95,7 @@ bool InterpretDrawing(JobContext& job, JobModel& model) {
 DrawnRoutes DrawnRoutesOfModel(JobContext& job, const JobModel& model) {
   const std::optional<CoordinateFormat> format =
       ReadCoordinateFormat(job.settings(), model.DrawingInInches);
-  return format ? DrawnRoutesOf(model, *format, job.host) : DrawnRoutes();
+  return format ? DrawnRoutesOf(model, *format) : DrawnRoutes();
 }
 
 // The whole road: the routes get their leads and are written, and the

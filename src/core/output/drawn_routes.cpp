@@ -4,35 +4,16 @@
 #include <string_view>
 #include <utility>
 
+#include "core/context/headless_host.h"
 #include "core/interpret/part_border.h"
 #include "core/output/motion_lines.h"
 
 namespace varnolith {
-namespace {
-
-// The job's host for the settings in force, without its messages: the
-// program's own pass over the same records shows them once.
-class QuietHost final : public JobHost {
- public:
-  explicit QuietHost(JobHost& host) : host_(host) {}
-  void AddReportRow(std::string_view) override {}
-  void ClearReport() override {}
-  void SetMeter(int, int) override {}
-  void SetProgressInterval(int) override {}
-  void ShowMessage(std::string_view) override {}
-  void LetEventsRun() override {}
-  const Settings& CurrentSettings() const override { return host_.CurrentSettings(); }
-
- private:
-  JobHost& host_;
-};
-
-}  // namespace
-
-DrawnRoutes DrawnRoutesOf(JobModel model, const CoordinateFormat& format, JobHost& host) {
+DrawnRoutes DrawnRoutesOf(JobModel model, const CoordinateFormat& format) {
   MirrorForOriginCorner(model);
   std::vector<ProgramLine> lines;
-  QuietHost quiet(host);
+  // The program's own pass over the same records shows their messages.
+  HeadlessHost quiet;
   TranslatePathRecords(model, format, quiet, lines);
 
   std::vector<ProgramMove> drawn;

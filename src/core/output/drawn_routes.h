@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "core/context/job_host.h"
 #include "core/model/job_model.h"
 #include "core/output/coordinate_format.h"
 #include "core/output/program_reader.h"
@@ -28,6 +27,6 @@ struct DrawnRoutes {
 // `model` holds the routes chained and moved into the part frame, before
 // leads are added. Messages about the drawing's arcs are left to the
 // program's own translation of them.
-DrawnRoutes DrawnRoutesOf(JobModel model, const CoordinateFormat& format, JobHost& host);
+DrawnRoutes DrawnRoutesOf(JobModel model, const CoordinateFormat& format);
 
 }  // namespace varnolith
