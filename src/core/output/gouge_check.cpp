@@ -185,23 +185,29 @@ class DrawnGeometry {
   // `reach` of `p` on its cut side, through `found`(route, signed distance).
   template <typename Found>
   void OtherRoutes(PointXY p, int route, double reach, Found found) {
-    nearest_.assign(static_cast<std::size_t>(routes_) + 1, {});
-    nearestElement_.assign(static_cast<std::size_t>(routes_) + 1, -1);
+    // The few routes near `p`, each with its nearest element.
     Visit(p, reach, [&](int index) {
       const Element& e = elements_[static_cast<std::size_t>(index)];
       if (e.route == route) return;
       const Nearest n = NearestOn(e, p);
-      const auto r = static_cast<std::size_t>(e.route);
-      if (n.distance < nearest_[r].distance) {
-        nearest_[r] = n;
-        nearestElement_[r] = index;
+      auto near = std::find_if(near_.begin(), near_.end(),
+                               [&](const NearRoute& r) { return r.route == e.route; });
+      if (near == near_.end()) {
+        near_.push_back({e.route, index, n});
+      } else if (n.distance < near->nearest.distance) {
+        *near = {e.route, index, n};
       }
     });
-    for (std::size_t r = 1; r < nearest_.size(); ++r) {
-      if (nearestElement_[r] < 0 || nearest_[r].distance >= reach) continue;
-      found(static_cast<int>(r), Signed(p, nearestElement_[r], nearest_[r]));
+    for (const NearRoute& near : near_) {
+      if (near.nearest.distance < reach) {
+        found(near.route, Signed(p, near.element, near.nearest));
+      }
     }
+    near_.clear();
   }
+
+  // The side of an index square: a reach that starts there meets a few elements.
+  double SquareSide() const { return square_; }
 
   // How far a reach must grow to be sure to meet every element.
   double Span() const { return span_; }
@@ -298,8 +304,12 @@ class DrawnGeometry {
   std::vector<unsigned> seen_;
   unsigned stamp_ = 0;
   std::vector<std::pair<int, Nearest>> found_;
-  std::vector<Nearest> nearest_;
-  std::vector<int> nearestElement_;
+  struct NearRoute {
+    int route = 0;
+    int element = 0;
+    Nearest nearest;
+  };
+  std::vector<NearRoute> near_;
 };
 
 // The point of a move a share `t` of the way along it.
@@ -331,7 +341,7 @@ class RouteCut {
   // The distance from the tool's centre at `p` to the route's own drawn
   // line, negative on its part side.
   double OwnDistance(PointXY p) {
-    for (double reach = std::max(2 * radius_, geometry_.Span() / 64);; reach *= 4) {
+    for (double reach = std::max(2 * radius_, geometry_.SquareSide());; reach *= 4) {
       const double d = geometry_.SignedDistance(p, route_, reach, radius_ / 50 + tolerance_);
       if (d != kFar || reach > 4 * geometry_.Span() + 4 * Length(p)) return d;
     }
