@@ -21,6 +21,7 @@
 #include "core/context/job_context.h"
 #include "core/job/batch_list.h"
 #include "core/job/conversion_job.h"
+#include "core/job/program_check.h"
 #include "core/output/program_plot.h"
 #include "core/output/program_reader.h"
 #include "core/platform/file_lookup.h"
@@ -37,8 +38,6 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
-// Some 30 bytes a move: room for millions of moves.
-constexpr std::size_t kLargestProgram = std::size_t{1} << 30;
 
 struct Options {
   std::vector<std::string> drawings;
@@ -53,6 +52,7 @@ struct Options {
   bool watch = false;
   std::string plot;
   std::vector<std::string> plotProgram;  // the program and the picture
+  std::vector<std::string> check;        // the program and its drawing
 };
 
 std::string WithSeparator(std::string dir) {
@@ -67,6 +67,13 @@ int UsageError(const std::string& text) {
 
 // Which jobs the options ask for; why they make no sense otherwise.
 std::string UsageProblem(const Options& options) {
+  if (!options.check.empty()) {
+    return options.drawings.empty() && options.batch.empty() && !options.watch &&
+                   options.plotProgram.empty()
+               ? std::string()
+               : "--check checks a program already written: no drawings, --batch, --watch or "
+                 "--plot-program with it";
+  }
   if (!options.plotProgram.empty()) {
     return options.drawings.empty() && options.batch.empty() && !options.watch
                ? std::string()
@@ -218,27 +225,50 @@ int PlotError(const std::string& text) {
   return kFailed;
 }
 
-// Draws the program of `files`, its portions in order, into `svgFile`. A
-// line that cannot be read is named on stderr by its number.
+// Draws the program of `files`, its portions in order, into `svgFile`;
+// with its drawing's routes, checked against them. A line that cannot be
+// read is named on stderr by its number.
 int PlotProgram(const std::vector<std::string>& files, const std::string& svgFile,
-                const Settings& settings) {
-  std::string text, names;
-  for (const std::string& file : files) {
-    const RegularFileText read =
-        ReadRegularFile(FindPathNoCase(file).value_or(file), kLargestProgram);
-    if (!read.Problem.empty())
-      return PlotError("cannot read the program " + file + ": " + read.Problem);
-    text += read.Text;
-    names += (names.empty() ? "" : " + ") + file;
-  }
-  const ReadProgramResult program = ReadProgram(text);
-  if (!program.Problem.empty()) return PlotError(names + ": " + program.Problem);
+                const Settings& settings, const DrawnRoutes* drawn = nullptr) {
+  const ProgramFiles read = ReadProgramFiles(files);
+  if (!read.Problem.empty()) return PlotError(read.Problem);
+  const ProgramCheck check =
+      drawn ? CheckProgramGouges(read.Program, *drawn, settings) : ProgramCheck();
+  const bool checked = drawn && check.Problem.empty();
   const std::string svg =
-      PlotProgramSvg(program, ReadPlotToolDiameters(settings, program.Size.Inches));
+      PlotProgramSvg(read.Program, ReadPlotToolDiameters(settings, read.Program.Size.Inches),
+                     checked ? drawn : nullptr, checked ? &check : nullptr);
   if (const std::error_code error = ReplaceWholeFile(svgFile, {svg})) {
     return PlotError("cannot write " + svgFile + ": " + error.message());
   }
   return 0;
+}
+
+// The routes of `dxf` as its conversion would cut them; a report row says
+// why when there are none.
+std::optional<DrawnRoutes> DrawnRoutesOfDrawing(const Settings& settings, const std::string& dxf) {
+  CliHost host(settings, false);
+  JobContext job(host);
+  std::optional<DrawnRoutes> drawn = ReadDrawnRoutes(job, dxf);
+  if (!drawn) job.report.ReportFlush();
+  return drawn;
+}
+
+// --check: the gouge lines of a program against its drawing on stdout;
+// status 1 when there are any or the two cannot be checked.
+int CheckAgainstDrawing(const std::string& program, const std::string& dxf, const std::string& plot,
+                        const Settings& settings) {
+  const ProgramFiles read = ReadProgramFiles({program});
+  if (!read.Problem.empty()) return PlotError(read.Problem);
+  const std::optional<DrawnRoutes> drawn = DrawnRoutesOfDrawing(settings, dxf);
+  if (!drawn) return kFailed;
+  const ProgramCheck check = CheckProgramGouges(read.Program, *drawn, settings);
+  if (!check.Problem.empty()) return PlotError(program + " against " + dxf + ": " + check.Problem);
+  for (const std::string& line : GougeLines(check, read.Program, settings)) {
+    std::printf("%s\n", line.c_str());
+  }
+  if (!plot.empty() && PlotProgram({program}, plot, settings, &*drawn) != 0) return kFailed;
+  return check.Gouges.empty() ? 0 : kFailed;
 }
 
 int Run(int argc, char** argv) {
@@ -282,6 +312,11 @@ int Run(int argc, char** argv) {
                  "draw a program already written as an SVG picture, and convert nothing")
       ->type_name("PROGRAM FILE.svg")
       ->expected(2);
+  app.add_option("--check", options.check,
+                 "check a program already written against its drawing: each route that cuts "
+                 "into the part is printed (status 1); with --plot, draw them too")
+      ->type_name("PROGRAM DXF")
+      ->expected(2);
   app.set_version_flag("--version", "varnolith-cli " VARNOLITH_VERSION);
   app.footer(
       "Exit status: 0 when every job ended sound, 1 when any failed, 2 for bad usage.\n"
@@ -293,7 +328,7 @@ int Run(int argc, char** argv) {
   }
   if (const std::string problem = UsageProblem(options); !problem.empty()) {
     const bool nothingAsked = options.drawings.empty() && options.batch.empty() && !options.watch &&
-                              options.plotProgram.empty();
+                              options.plotProgram.empty() && options.check.empty();
     return UsageError(problem + "\n" + (nothingAsked ? app.help() : "Run with --help for more."));
   }
 
@@ -317,6 +352,9 @@ int Run(int argc, char** argv) {
   }
   if (!options.plotProgram.empty()) {
     return PlotProgram({options.plotProgram[0]}, options.plotProgram[1], settings);
+  }
+  if (!options.check.empty()) {
+    return CheckAgainstDrawing(options.check[0], options.check[1], options.plot, settings);
   }
 
   CliHost host(std::move(settings), isatty(STDERR_FILENO) != 0);
@@ -348,9 +386,12 @@ int Run(int argc, char** argv) {
     status = kFailed;
   }
   job.report.ReportFailedFiles();
-  if (!options.plot.empty() && !job.LastProgramFiles.empty() &&
-      PlotProgram(job.LastProgramFiles, options.plot, job.settings()) != 0) {
-    status = kFailed;
+  if (!options.plot.empty() && !job.LastProgramFiles.empty()) {
+    const std::optional<DrawnRoutes> drawn = DrawnRoutesOfDrawing(job.settings(), job.JobDxfFile);
+    if (PlotProgram(job.LastProgramFiles, options.plot, job.settings(),
+                    drawn ? &*drawn : nullptr) != 0) {
+      status = kFailed;
+    }
   }
   return status;
 }

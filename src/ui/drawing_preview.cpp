@@ -4,17 +4,36 @@
 
 namespace varnolith {
 
-DrawingPreview::DrawingPreview(QWidget* parent) : QWidget(parent) {
+DrawingPreview::DrawingPreview(QWidget* parent)
+    : QWidget(parent), showProgram_(new QCheckBox(QStringLiteral("Show program"), this)) {
   setObjectName(QStringLiteral("DXF1"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(160, 120);
+  showProgram_->setObjectName(QStringLiteral("ShowProgram"));
+  showProgram_->setToolTip(
+      QStringLiteral("Show the last program written for the drawing over its routes"));
+  showProgram_->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));
+  showProgram_->move(6, 4);
+  connect(showProgram_, &QCheckBox::toggled, this, [this] {
+    ReloadProgram();
+    picture_ = QPixmap();
+    update();
+  });
 }
 
-void DrawingPreview::LoadDrawing(const std::string& path) {
+void DrawingPreview::LoadDrawing(const std::string& path, const Settings& settings) {
+  path_ = path;
+  settings_ = settings;
   drawing_ = LoadPreviewDrawing(path).value_or(PreviewDrawing{});
+  ReloadProgram();
   picture_ = QPixmap();
   update();
   emit DrawingLoaded(QString::fromStdString(path));
+}
+
+void DrawingPreview::ReloadProgram() {
+  program_ = showProgram_->isChecked() && !path_.empty() ? LoadPreviewProgram(path_, settings_)
+                                                         : std::nullopt;
 }
 
 // A large drawing is painted once per load or size, not on every exposure.
@@ -24,7 +43,12 @@ void DrawingPreview::paintEvent(QPaintEvent*) {
     picture_ = QPixmap(size() * ratio);
     picture_.setDevicePixelRatio(ratio);
     QPainter painter(&picture_);
-    PaintPreviewDrawing(painter, drawing_, QRectF(QPointF(0, 0), QSizeF(size())));
+    const QRectF area(QPointF(0, 0), QSizeF(size()));
+    if (program_) {
+      PaintPreviewProgram(painter, *program_, area);
+    } else {
+      PaintPreviewDrawing(painter, drawing_, area);
+    }
   }
   QPainter(this).drawPixmap(0, 0, picture_);
 }

@@ -294,7 +294,7 @@ void MainWindow::RefreshPreview() {
   loadedRow_ = previewRow_;
   loadedName_ = name;
   if (name.trimmed().isEmpty()) return;
-  preview_->LoadDrawing(DrawingPath(settings_.DXFPath, name));
+  preview_->LoadDrawing(DrawingPath(settings_.DXFPath, name), settings_);
   frameDXF_->setTitle(name);
 }
 

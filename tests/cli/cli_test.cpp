@@ -161,7 +161,7 @@ TEST_F(Cli, HelpDocumentsEveryOptionAndSoDoesTheManPage) {
   for (std::size_t at; (at = manPage.find("\\-")) != std::string::npos;) manPage.erase(at, 1);
   for (const char* option :
        {"--config", "--source", "--dest", "--tool-diameter", "--append-parts-list", "--batch",
-        "-o,--output", "--strict", "--plot", "--plot-program", "--version", "--watch"}) {
+        "-o,--output", "--strict", "--plot", "--plot-program", "--check", "--version", "--watch"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
     EXPECT_NE(manPage.find(std::string_view(option).substr(std::string_view(option).find("--"))),
               std::string::npos)
@@ -476,7 +476,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "varnolith-cli: --watch: no source directory dxf/ (give --source or "
                      "DXFPath)\n"}));
 
-// The picture of a conversion is the picture of the program it wrote.
+// The picture of a conversion is the picture of the program it wrote,
+// checked against its drawing; without the drawing, of the program alone.
 TEST_F(Cli, PlotDrawsTheProgramJustWrittenAndPlotProgramAnyOther) {
   WriteText(dir_ / "panel.dxf", kRoutedPanel);
   fs::create_directories(dir_ / "nc");
@@ -488,9 +489,16 @@ TEST_F(Cli, PlotDrawsTheProgramJustWrittenAndPlotProgramAnyOther) {
   EXPECT_NE(plotted.find("stroke-width=\"10\" d=\"M100,-205 L500,-205\""), std::string::npos)
       << plotted;
 
-  result = RunCli("--tool-diameter 3=10 --plot-program nc/panel again.svg", dir_);
+  result = RunCli("--tool-diameter 3=10 --check nc/panel panel.dxf --plot again.svg", dir_);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(Slurp(dir_ / "again.svg"), plotted);
+
+  // The route as drawn, thin grey under the cut, only where the drawing is known.
+  const std::string drawnRoute = "<path d=\"M100,-200 L500,-200\"/>";
+  EXPECT_NE(plotted.find(drawnRoute), std::string::npos) << plotted;
+  result = RunCli("--tool-diameter 3=10 --plot-program nc/panel alone.svg", dir_);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Slurp(dir_ / "alone.svg").find(drawnRoute), std::string::npos);
 }
 
 // A program long enough to be cut into portions is drawn from all of them,
@@ -515,7 +523,7 @@ TEST_F(Cli, PlotDrawsEveryPortionOfASplitProgram) {
   ASSERT_TRUE(fs::exists(dir_ / "nc/panel2"));
   ASSERT_FALSE(fs::exists(dir_ / "nc/panel3"));
   WriteText(dir_ / "joined", Slurp(dir_ / "nc/panel1") + Slurp(dir_ / "nc/panel2"));
-  result = RunCli("--plot-program joined joined.svg", dir_);
+  result = RunCli("--check joined panel.dxf --plot joined.svg", dir_);
   EXPECT_EQ(result.status, 0) << result.err;
   const std::string plotted = Slurp(dir_ / "panel.svg");
   EXPECT_EQ(plotted, Slurp(dir_ / "joined.svg"));
@@ -529,6 +537,58 @@ TEST_F(Cli, PlotProgramNamesTheLineItCannotRead) {
   EXPECT_EQ(result.err, NoSettings() + "varnolith-cli: bad: line 4: Y has no number: G1 X2 Y=3\n");
   EXPECT_FALSE(fs::exists(dir_ / "bad.svg"));
 }
+
+// --check prints a line for each route that cuts into the part, with
+// status 1; none and status 0 for a program that stays off it.
+TEST_F(Cli, CheckPrintsEachGougeOfAProgramAgainstItsDrawing) {
+  WriteText(dir_ / "panel.dxf", kRoutedPanel);
+  WriteText(dir_ / "sound", kRoutedProgramOffset);
+  // The route cut 2 mm too far to the right: into the part.
+  WriteText(dir_ / "gouging",
+            "G71 X600 Y400\r\nG150(A)\r\nG88 T3 X100.00 Y203.00\r\nG1 X500.00 Y203.00\r\nM2\r\n");
+  CliResult result = RunCli("--tool-diameter 3=10 --check sound panel.dxf", dir_);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  result = RunCli("--tool-diameter 3=10 --check gouging panel.dxf", dir_);
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_EQ(result.out, "Route 1 cuts 2.00 mm into the part at X100.00 Y203.00\n");
+  EXPECT_EQ(result.err, NoSettings());
+}
+
+struct CheckRefusal {
+  std::string_view args;
+  int status;
+  std::string_view err;  // after the settings line
+};
+class CliCheckRefusal : public Cli, public ::testing::WithParamInterface<CheckRefusal> {};
+TEST_P(CliCheckRefusal, NamesWhatCannotBeChecked) {
+  WriteText(dir_ / "panel.dxf", kRoutedPanel);
+  WriteText(dir_ / "bad", "G71 X600 Y400\r\nG150(A)\r\nG88 T3 X1 Y1\r\nG1 X2 Y=3\r\nM2\r\n");
+  WriteText(dir_ / "two",
+            std::string(kRoutedProgramOffset.substr(0, kRoutedProgramOffset.size() - 4)) +
+                "G88 T3 X1 Y1\r\nG1 X2 Y2\r\nM2\r\n");
+  const CliResult result = RunCli(std::string(GetParam().args), dir_);
+  EXPECT_EQ(result.status, GetParam().status);
+  const std::string err = GetParam().status == 2 ? std::string(GetParam().err)
+                                                 : NoSettings() + std::string(GetParam().err);
+  EXPECT_EQ(result.err, err);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Options, CliCheckRefusal,
+    ::testing::Values(
+        CheckRefusal{"--check bad panel.dxf", 1,
+                     "varnolith-cli: bad: line 4: Y has no number: G1 X2 Y=3\n"},
+        CheckRefusal{"--check two panel.dxf", 1,
+                     "varnolith-cli: two against panel.dxf: the program has 2 routes, its "
+                     "drawing 1\n"},
+        CheckRefusal{"--check missing panel.dxf", 1,
+                     "varnolith-cli: cannot read the program missing: No such file or directory\n"},
+        CheckRefusal{"--check bad", 2,
+                     "--check: At least 2 required but received 1\nRun with --help for more "
+                     "information.\n"},
+        CheckRefusal{"a.dxf --check bad panel.dxf", 2,
+                     "varnolith-cli: --check checks a program already written: no drawings, "
+                     "--batch, --watch or --plot-program with it\nRun with --help for more.\n"}));
 
 }  // namespace
 }  // namespace varnolith

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/job/program_check.h"
 #include "support/conversion_harness.h"
 #include "support/drawing_builder.h"
 
@@ -19,7 +20,10 @@ std::string Fixture(const std::string& name) {
 }
 
 // A square route with leads and a half circle routed clockwise, on a
-// 200 x 150 part, drawn from the program its conversion writes.
+// 200 x 150 part, drawn from the program its conversion writes over the
+// routes as drawn: the leads in their own colour, and the arc, drawn for
+// the tool on its right but cut on its left, marked as cutting the whole
+// tool's width into the part.
 TEST(ProgramPlot, DrawsASquareWithLeadsAndAnArcAsTheFixture) {
   DrawingBuilder drawing;
   drawing.Rectangle("BORDERZ18", 0, 0, 200, 150)
@@ -34,8 +38,15 @@ TEST(ProgramPlot, DrawsASquareWithLeadsAndAnArcAsTheFixture) {
   ASSERT_FALSE(converted.aborted) << converted.report;
   const ReadProgramResult read = ReadProgram(converted.program);
   ASSERT_EQ(read.Problem, "");
-  EXPECT_EQ(PlotProgramSvg(read, ReadPlotToolDiameters(settings, read.Size.Inches)),
-            Fixture("plot_square_with_leads_and_arc.svg"));
+  RecordingHost host;
+  host.settings = settings;
+  JobContext job(host);
+  const std::optional<DrawnRoutes> drawn = ReadDrawnRoutes(job, dir.Dir() + "part.dxf");
+  ASSERT_TRUE(drawn.has_value());
+  const ProgramCheck check = CheckProgramGouges(read, *drawn, settings);
+  EXPECT_EQ(
+      PlotProgramSvg(read, ReadPlotToolDiameters(settings, read.Size.Inches), &*drawn, &check),
+      Fixture("plot_square_with_leads_and_arc.svg"));
 }
 
 struct PlottedArc {

@@ -44,16 +44,19 @@ struct ConversionResult {
 };
 
 // Converts `dxf` as drawing "part.dxf" into "out/part" (or the name the
-// drawing gives) with `settings`, the destination set to out/.
+// drawing gives) with `settings`, the destination set to out/; a `strict`
+// job fails on warnings.
 inline ConversionResult ConvertDrawingText(const ConversionDirectory& dir, std::string_view dxf,
                                            Settings settings = TestSettings(),
-                                           std::string_view programName = "part") {
+                                           std::string_view programName = "part",
+                                           bool strict = false) {
   dir.Write("part.dxf", dxf);
   RecordingHost host;
   settings.GCodePath = dir.OutDir();
   host.settings = settings;
   JobContext job(host);
   job.FirstJobOfBatch = true;
+  job.StrictWarnings = strict;
   RunConversionJob(job, dir.Dir() + "part.dxf", "");
   ConversionResult result;
   result.aborted = job.JobAborted;

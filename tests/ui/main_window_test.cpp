@@ -2,6 +2,7 @@
 // manual batch with Stop and the pause for messages, Erase, the preview,
 // the layouts and the settings they write.
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QProcess>
@@ -70,6 +71,7 @@ class MainWindowTest : public QObject {
   void ProgressTimerCreepsStartedMetersAfterReading();
   void SecondStartAsksTheFirstToComeForward();
   void Timer1ConvertsATempDrawingDroppedInTheSourceDirectory();
+  void ShowProgramDrawsTheLastProgramWithItsGouges();
 };
 
 void MainWindowTest::StartUpShowsBannerListAndSavedWidths() {
@@ -383,6 +385,52 @@ void MainWindowTest::Timer1ConvertsATempDrawingDroppedInTheSourceDirectory() {
   const QStringList written = QDir(shop.OutDir()).entryList(QDir::Files);
   QCOMPARE(written, QStringList{"Temp"});
   QCOMPARE(FileBytes(shop.OutDir() + "Temp"), FileBytes(shop.Path("cli/Temp")));
+}
+
+// The preview's "Show program" draws the drawing's last program over its
+// routes as drawn: a drawing whose lead-out leaves its pocket into the part.
+void MainWindowTest::ShowProgramDrawsTheLastProgramWithItsGouges() {
+  ShopFiles shop;
+  QVERIFY(QFile::copy(QStringLiteral(VARNOLITH_FIXTURES_DIR "/offset_line_missing_arc_circle.dxf"),
+                      shop.DxfDir() + "pocket.dxf"));
+  MainWindow window;
+  window.resize(1000, 720);
+  window.show();
+  ClickRows(*Files(window), {3});
+  window.RefreshPreview();
+  QCOMPARE(Child<QGroupBox>(window, "FrameDXF")->title(), QStringLiteral("pocket.dxf"));
+  auto& preview = *Child<DrawingPreview>(window, "DXF1");
+  auto* showProgram = Child<QCheckBox>(window, "ShowProgram");
+  showProgram->click();
+  QVERIFY(showProgram->isChecked());
+  QVERIFY(!preview.Program());  // nothing written yet: the drawing stays
+
+  QTest::mouseClick(ButtonNamed(window, "Start"), Qt::LeftButton);
+  showProgram->click();
+  showProgram->click();
+  QVERIFY(preview.Program());
+  QVERIFY2(preview.Program()->File.ends_with("/out/Part2004"), preview.Program()->File.c_str());
+  QCOMPARE(preview.Program()->Check.Gouges.size(), std::size_t{1});
+  QCOMPARE(preview.Program()->Check.Gouges[0].Route, 7);
+
+  // Painted: the gouge's red circle is there, and goes with the program.
+  const auto redPixels = [&preview] {
+    const QImage image = preview.grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        red += image.pixelColor(x, y) == QColor(0xff, 0x20, 0x20) ? 1 : 0;
+      }
+    }
+    return red;
+  };
+  QVERIFY(redPixels() > 0);
+  if (const QByteArray dir = qgetenv("VARNOLITH_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    preview.grab().save(QFile::decodeName(dir) + "/preview-program.png");
+  }
+  showProgram->click();
+  QVERIFY(!preview.Program());
+  QCOMPARE(redPixels(), 0);
 }
 
 }  // namespace varnolith

@@ -1,6 +1,7 @@
 #include "core/job/conversion_job.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "core/base/text_utils.h"
@@ -13,8 +14,10 @@
 #include "core/interpret/part_border.h"
 #include "core/interpret/path_builder.h"
 #include "core/interpret/route_chaining.h"
+#include "core/job/program_check.h"
 #include "core/model/job_model.h"
 #include "core/model/path_table.h"
+#include "core/output/coordinate_format.h"
 #include "core/output/program_writer.h"
 #include "core/platform/file_lookup.h"
 
@@ -27,22 +30,23 @@ std::string CutBeforeDxf(std::string text) {
   return text;
 }
 
-// The road of one drawing, once it is known to exist: read, interpret,
-// chain, lead, write. Each stage that gives up has reported why and set
-// `JobAborted`. A drawing without ENTITIES goes on with an empty table,
-// which has no border, so that its failure names the drawing's real path.
-void ConvertDrawing(JobContext& job) {
+// The road of one drawing, once it is known to exist, up to its routes in
+// the part frame: read, interpret, chain. False when there is nothing more
+// to do: a stage gave up (it has reported why and set `JobAborted`), or the
+// drawing turned code generation off. A drawing without ENTITIES goes on
+// with an empty table, which has no border, so that its failure names the
+// drawing's real path.
+bool InterpretDrawing(JobContext& job, JobModel& model) {
   DrawingEntities drawing;
-  if (ReadDxf(job, job.JobDxfFile, drawing) == DxfRead::Ended) return;
+  if (ReadDxf(job, job.JobDxfFile, drawing) == DxfRead::Ended) return false;
 
   const Settings& settings = job.settings();
-  JobModel model;
   model.PtsFieldNames = settings.PtsFieldNames;
 
   NoteSettings notes;
   if (!drawing.InstructionsLayer.empty()) {
     job.SetMeter(1, 100);
-    if (!ReadNotes(job, drawing, model, notes)) return;
+    if (!ReadNotes(job, drawing, model, notes)) return false;
     ApplyRemaps(drawing, notes);
   }
 
@@ -54,7 +58,7 @@ void ConvertDrawing(JobContext& job) {
   ClassifyAndSplitLayers(drawing, model);
 
   EntityLoader loader;
-  if (!ScanBorderAndOperations(job, drawing, model, loader)) return;
+  if (!ScanBorderAndOperations(job, drawing, model, loader)) return false;
   DecideUnits(settings, model);
   WarnOfHeaderUnits(job, drawing, model);
   ApplyWindowSettings(settings, notes, model);
@@ -62,30 +66,55 @@ void ConvertDrawing(JobContext& job) {
   if (model.CodeOff) {
     job.CodeOff = true;
     job.report.ReportAppend("Code Generation Turned Off in Drawing");
-    return;
+    return false;
   }
 
   PathBuilder builder;
   for (std::size_t op = 4; op < model.OperationList.size(); ++op) {
-    if (!builder.BuildOperationPaths(job, drawing, model, loader, static_cast<int>(op))) return;
+    if (!builder.BuildOperationPaths(job, drawing, model, loader, static_cast<int>(op))) {
+      return false;
+    }
   }
   ReportUncutEntities(job, drawing, model);
   drawing.Reset();  // the paths hold all that is left to do
   model.PathTable.RemoveEmptySlots();
-  if (model.PathTable.Count() != 0 && !ChainAndOrderRoutes(job, model)) return;
+  if (model.PathTable.Count() != 0 && !ChainAndOrderRoutes(job, model)) return false;
 
   job.SetMeter(2, 100);
   MoveIntoPartFrame(model);
+  return true;
+}
+
+// The routes as drawn, for the gouge check; nothing when the program
+// cannot be written anyway.
+DrawnRoutes DrawnRoutesOfModel(JobContext& job, const JobModel& model) {
+  const std::optional<CoordinateFormat> format =
+      ReadCoordinateFormat(job.settings(), model.DrawingInInches);
+  return format ? DrawnRoutesOf(model, *format) : DrawnRoutes();
+}
+
+// The whole road: the routes get their leads and are written, and the
+// program written is checked against the routes as drawn.
+void ConvertDrawing(JobContext& job) {
+  JobModel model;
+  if (!InterpretDrawing(job, model)) return;
+  const DrawnRoutes drawn = DrawnRoutesOfModel(job, model);
   SynthesizeRouteLeads(job, model);
   MirrorForOriginCorner(model);
   WriteCncProgram(job, model);
+  if (!job.JobAborted) ReportGouges(job, drawn);
 }
 
-void RunJob(JobContext& job, std::string_view dxfPart, std::string_view outputPart) {
+// The job values of a drawing: its path, name, directory and program name.
+void SetJobValues(JobContext& job, std::string_view dxfPart, std::string_view outputPart) {
   job.JobDxfName = FileNamePart(dxfPart);
   job.JobOutputName = CutBeforeDxf(std::string(outputPart.empty() ? job.JobDxfName : outputPart));
   job.JobDxfFile = std::string(dxfPart);
   if (!ContainsNoCase(job.JobDxfFile, ".DXF")) job.JobDxfFile += ".DXF";
+}
+
+void RunJob(JobContext& job, std::string_view dxfPart, std::string_view outputPart) {
+  SetJobValues(job, dxfPart, outputPart);
 
   const auto found = FindPathNoCase(job.JobDxfFile);
   if (!found || found->empty() || EndsInSeparator(*found)) {
@@ -131,6 +160,30 @@ void RunConversionJob(JobContext& job, std::string_view dxfPath, std::string_vie
   const std::string_view output =
       outputName.substr(std::min(outputName.find_first_not_of(' '), outputName.size()));
   RunJob(job, dxfPath, output);
+}
+
+std::optional<DrawnRoutes> ReadDrawnRoutes(JobContext& job, std::string_view dxfPath) {
+  job.JobAborted = false;
+  job.JobWarnings = 0;
+  job.CodeOff = false;
+  SetJobValues(job, dxfPath, {});
+  const auto found = FindPathNoCase(job.JobDxfFile);
+  if (!found || found->empty() || EndsInSeparator(*found)) {
+    job.report.ReportAppend(job.JobDxfFile + "  NOT FOUND");
+    job.JobAborted = true;
+    return std::nullopt;
+  }
+  job.JobDxfFile = *found;
+  job.JobDxfDir = DirectoryPart(job.JobDxfFile);
+  try {
+    JobModel model;
+    if (!InterpretDrawing(job, model)) return std::nullopt;
+    return DrawnRoutesOfModel(job, model);
+  } catch (const std::exception& error) {
+    job.report.ReportAppend(std::string("Unable to Process file. ") + error.what());
+    job.JobAborted = true;
+    return std::nullopt;
+  }
 }
 
 }  // namespace varnolith

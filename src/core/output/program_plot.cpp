@@ -24,27 +24,11 @@ struct Bounds {
   }
 };
 
-// The angle turned from `from` to `to` in the arc's direction, above 0 and
-// at most a whole turn (a whole circle when they meet).
-double Sweep(const ProgramMove& move) {
-  const double a0 = std::atan2(move.From.Y - move.Centre.Y, move.From.X - move.Centre.X);
-  const double a1 = std::atan2(move.To.Y - move.Centre.Y, move.To.X - move.Centre.X);
-  double sweep = move.Kind == ProgramMoveKind::Clockwise ? a0 - a1 : a1 - a0;
-  sweep = std::fmod(sweep, kTwoPi);
-  if (sweep <= 0) sweep += kTwoPi;
-  if (move.From == move.To) sweep = kTwoPi;
-  return sweep;
-}
-
-double Radius(const ProgramMove& move) {
-  return std::hypot(move.From.X - move.Centre.X, move.From.Y - move.Centre.Y);
-}
-
 // The arc's extreme points on each axis that it passes through.
 void AddArc(Bounds& bounds, const ProgramMove& move) {
-  const double r = Radius(move);
+  const double r = ArcRadius(move);
   const double a0 = std::atan2(move.From.Y - move.Centre.Y, move.From.X - move.Centre.X);
-  const double sweep = Sweep(move);
+  const double sweep = ArcSweep(move);
   const double direction = move.Kind == ProgramMoveKind::Clockwise ? -1 : 1;
   for (int quarter = 0; quarter < 4; ++quarter) {
     const double axis = quarter * std::numbers::pi / 2;
@@ -110,20 +94,22 @@ class SvgText {
   std::string out_;
 };
 
-// Path data of the moves of one route after its start, from the start.
-void RoutePath(SvgText& svg, const std::vector<ProgramMove>& moves, std::size_t start,
+// Path data of moves `start` to `end` (one past the last) from where the
+// first begins; a route start only says where that is.
+void MovesPath(SvgText& svg, const std::vector<ProgramMove>& moves, std::size_t start,
                std::size_t end) {
   svg << 'M';
-  svg.Point(moves[start].To);
-  for (std::size_t i = start + 1; i < end; ++i) {
+  svg.Point(moves[start].Kind == ProgramMoveKind::RouteStart ? moves[start].To : moves[start].From);
+  for (std::size_t i = start; i < end; ++i) {
     const ProgramMove& move = moves[i];
+    if (move.Kind == ProgramMoveKind::RouteStart) continue;
     if (move.Kind == ProgramMoveKind::Straight) {
       svg << " L";
       svg.Point(move.To);
       continue;
     }
-    const double r = Radius(move);
-    const double sweep = Sweep(move);
+    const double r = ArcRadius(move);
+    const double sweep = ArcSweep(move);
     // On the page a clockwise arc stays clockwise, which is SVG's sweep 1.
     const char sweepFlag = move.Kind == ProgramMoveKind::Clockwise ? '1' : '0';
     if (sweep >= kTwoPi) {
@@ -141,10 +127,35 @@ void RoutePath(SvgText& svg, const std::vector<ProgramMove>& moves, std::size_t 
   }
 }
 
-int ToolNumber(const std::string& tool) {
-  int number = 0;
-  const auto [end, ec] = std::from_chars(tool.data(), tool.data() + tool.size(), number);
-  return ec == std::errc() && end == tool.data() + tool.size() ? number : 0;
+// Each route's moves from its start, with the moves of `moves` as routes.
+template <typename Each>
+void ForEachRoute(const std::vector<ProgramMove>& moves, Each each) {
+  std::size_t start = 0;
+  while (start < moves.size()) {
+    std::size_t end = start + 1;
+    while (end < moves.size() && moves[end].Kind != ProgramMoveKind::RouteStart) ++end;
+    each(start, end);
+    start = end;
+  }
+}
+
+// The runs of a route's moves that are leads (`lead`) or not, each as one
+// path; the route start goes with the run after it.
+void RoutePaths(SvgText& svg, const std::vector<ProgramMove>& moves, std::size_t start,
+                std::size_t end, const std::vector<bool>& leads, bool lead) {
+  auto isLead = [&](std::size_t i) { return i < leads.size() && leads[i]; };
+  std::size_t from = start;
+  while (from < end) {
+    const bool kind = isLead(from == start && from + 1 < end ? from + 1 : from);
+    std::size_t to = from + 1;
+    while (to < end && isLead(to) == kind) ++to;
+    if (kind == lead) {
+      svg << "<path d=\"";
+      MovesPath(svg, moves, from, to);
+      svg << "\"/>\n";
+    }
+    from = to;
+  }
 }
 
 }  // namespace
@@ -159,8 +170,11 @@ PlotToolDiameters ReadPlotToolDiameters(const Settings& settings, bool inches) {
   return diameters;
 }
 
-std::string PlotProgramSvg(const ReadProgramResult& program, const PlotToolDiameters& diameters) {
+std::string PlotProgramSvg(const ReadProgramResult& program, const PlotToolDiameters& diameters,
+                           const DrawnRoutes* drawn, const ProgramCheck* check) {
   const std::vector<ProgramMove>& moves = program.Moves;
+  static const std::vector<bool> kNoLeads;
+  const std::vector<bool>& leads = check ? check->Lead : kNoLeads;
   const ProgramSize& size = program.Size;
 
   // Each route: its first move, one past its last, and its cut width.
@@ -175,8 +189,7 @@ std::string PlotProgramSvg(const ReadProgramResult& program, const PlotToolDiame
   for (std::size_t i = 0; i < moves.size(); ++i) {
     const ProgramMove& move = moves[i];
     if (move.Kind == ProgramMoveKind::RouteStart) {
-      const int tool = ToolNumber(move.Tool);
-      const double width = tool >= 1 && tool <= 8 ? diameters[static_cast<std::size_t>(tool)] : 0;
+      const double width = ToolDiameter(diameters, move.Tool);
       widest = std::max(widest, width);
       routes.push_back({i, i + 1, width});
     } else {
@@ -214,12 +227,22 @@ std::string PlotProgramSvg(const ReadProgramResult& program, const PlotToolDiame
       << ",0 M0,0 L0," << -span / 20 << "\"/><circle r=\"" << thin * 5
       << "\" fill=\"#1e8449\"/></g>\n";
 
+  if (drawn && !drawn->Moves.empty()) {
+    // The routes as drawn, under the cut.
+    svg << "<g fill=\"none\" stroke=\"#8c8c8c\" stroke-width=\"" << thin << "\">\n";
+    ForEachRoute(drawn->Moves, [&](std::size_t start, std::size_t end) {
+      svg << "<path d=\"";
+      MovesPath(svg, drawn->Moves, start, end);
+      svg << "\"/>\n";
+    });
+    svg << "</g>\n";
+  }
   svg << "<g fill=\"none\" stroke=\"#2e75d6\" stroke-opacity=\"0.3\" stroke-linecap=\"round\" "
          "stroke-linejoin=\"round\">\n";
   for (const Route& route : routes) {
     if (route.width <= 0) continue;
     svg << "<path stroke-width=\"" << route.width << "\" d=\"";
-    RoutePath(svg, moves, route.start, route.end);
+    MovesPath(svg, moves, route.start, route.end);
     svg << "\"/>\n";
   }
   svg << "</g>\n<g stroke=\"#7f7f7f\" stroke-width=\"" << thin << "\" stroke-dasharray=\""
@@ -234,10 +257,30 @@ std::string PlotProgramSvg(const ReadProgramResult& program, const PlotToolDiame
   }
   svg << "</g>\n<g fill=\"none\" stroke=\"#c0392b\" stroke-width=\"" << thin
       << "\" marker-mid=\"url(#arrow)\" marker-end=\"url(#arrow)\">\n";
-  for (const Route& route : routes) {
-    svg << "<path d=\"";
-    RoutePath(svg, moves, route.start, route.end);
-    svg << "\"/>\n";
+  for (const Route& route : routes) RoutePaths(svg, moves, route.start, route.end, leads, false);
+  if (std::find(leads.begin(), leads.end(), true) != leads.end()) {
+    // Wider than the path and without arrows, which would grow with it.
+    svg << "</g>\n<g fill=\"none\" stroke=\"#e08a00\" stroke-width=\"" << thin * 2.5
+        << "\" stroke-linecap=\"round\">\n";
+    for (const Route& route : routes) RoutePaths(svg, moves, route.start, route.end, leads, true);
+  }
+  if (check && !check->Gouges.empty()) {
+    // Each gouge: the tool where it reaches deepest, and how deep.
+    svg << "</g>\n<g fill=\"none\" stroke=\"#e00000\" stroke-width=\"" << thin * 2 << "\">\n";
+    for (const Gouge& gouge : check->Gouges) {
+      const double radius =
+          ToolDiameter(diameters,
+                       moves[routes[static_cast<std::size_t>(gouge.Route - 1)].start].Tool) /
+          2;
+      svg << "<circle cx=\"" << gouge.At.X << "\" cy=\"" << -gouge.At.Y << "\" r=\""
+          << std::max(radius, thin * 4) << "\"/>\n";
+    }
+    svg << "</g>\n<g font-family=\"sans-serif\" font-size=\"" << thin * 14
+        << "\" fill=\"#e00000\">\n";
+    for (const Gouge& gouge : check->Gouges) {
+      svg << "<text x=\"" << gouge.At.X + thin * 4 << "\" y=\"" << -gouge.At.Y + thin * 18 << "\">"
+          << gouge.Depth << "</text>\n";
+    }
   }
   svg << "</g>\n<g font-family=\"sans-serif\" font-size=\"" << thin * 14 << "\" fill=\"#000\">\n";
   for (const Route& route : routes) {

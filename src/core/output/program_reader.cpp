@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <utility>
 
@@ -115,7 +116,10 @@ class Reader {
       if (result_.Header.empty()) result_.Header = line;
       return {};
     }
-    if (line.starts_with('*') || line.starts_with('-') || line.starts_with("G92")) return {};
+    if (line.starts_with('*') || line.starts_with('-') || line.starts_with('(') ||
+        line.starts_with("G92")) {
+      return {};
+    }
     LineWords words;
     if (std::string problem = ReadWords(line, words); !problem.empty()) return problem;
     const double g = words.Get('G', -1);
@@ -214,6 +218,21 @@ ReadProgramResult ReadProgram(std::string_view text) {
   }
   if (result.Size.Width == 0) result.Problem = "no size line (G70 or G71): the program is empty";
   return result;
+}
+
+double ArcRadius(const ProgramMove& move) {
+  return std::hypot(move.From.X - move.Centre.X, move.From.Y - move.Centre.Y);
+}
+
+double ArcSweep(const ProgramMove& move) {
+  constexpr double kTwoPi = 2 * std::numbers::pi;
+  if (move.From == move.To) return kTwoPi;
+  const double a0 = std::atan2(move.From.Y - move.Centre.Y, move.From.X - move.Centre.X);
+  const double a1 = std::atan2(move.To.Y - move.Centre.Y, move.To.X - move.Centre.X);
+  double sweep = move.Kind == ProgramMoveKind::Clockwise ? a0 - a1 : a1 - a0;
+  sweep = std::fmod(sweep, kTwoPi);
+  if (sweep <= 0) sweep += kTwoPi;
+  return sweep;
 }
 
 }  // namespace varnolith

@@ -47,11 +47,18 @@ struct ReadProgramResult {
 };
 
 // Lines end in CR LF or LF. The text must start with its size line ("G70" or
-// "G71" with X and Y, optionally Z). Header ("G150("), comment ("*", "-")
+// "G71" with X and Y, optionally Z). Header ("G150("), comment ("*", "-", "(")
 // and blank lines, the offset line ("G92..."), and lines of words that move
 // nothing in the plane (no X, Y, I, J or R, such as "M2") are passed over. A
 // circular move gives its centre by I and J or by R (positive: the shorter
 // arc; negative: the longer one); X or Y left out of a move keep their value.
 ReadProgramResult ReadProgram(std::string_view text);
+
+// A circular move's radius, from its start.
+double ArcRadius(const ProgramMove& move);
+// The angle (radians) a circular move turns from its start to its end in
+// its own direction: above 0 and at most a whole turn, a whole turn when
+// they meet.
+double ArcSweep(const ProgramMove& move);
 
 }  // namespace varnolith
