@@ -51,6 +51,31 @@ INSTANTIATE_TEST_SUITE_P(
                                "Route 1 cuts 3.172 mm into the part at X51.314 Y42.828\r"}),
     [](const ::testing::TestParamInfo<LeadCase>& param) { return std::string(param.param.name); });
 
+// A panel of many alike cut-outs names the first gouges and counts the
+// rest, so that its report row stays readable.
+TEST(ProgramCheck, ReportRowNamesTenGougesAndCountsTheRest) {
+  DrawingBuilder drawing;
+  drawing.Rectangle("BORDERZ18", 0, 0, 1000, 150);
+  for (int cutOut = 0; cutOut < 12; ++cutOut) {
+    const double left = 20 + 80 * cutOut;
+    drawing.Rectangle("ROUTE1F3000T3D18L", left, 40, left + 60, 100);
+  }
+  Settings settings = TestSettings();
+  settings.FlgLL = 1;
+  settings.TD[3] = "12";
+  const ConversionDirectory dir;
+  const ConversionResult converted = ConvertDrawingText(dir, drawing.Dxf(), settings);
+  EXPECT_FALSE(converted.aborted);
+  std::size_t named = 0;
+  for (std::size_t at = 0; (at = converted.report.find("\rRoute ", at)) != std::string::npos;
+       ++at) {
+    ++named;
+  }
+  EXPECT_EQ(named, kGougeLinesInReport) << converted.report;
+  EXPECT_TRUE(converted.report.ends_with("\r... and 2 more routes cut into the part\r"))
+      << converted.report;
+}
+
 // The cabinet example with a 12 mm tool 3: the leads into its square
 // cut-out and its rounded one reach 3.172 mm past the drawn line; a strict
 // run fails the job for it, its program still written.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <stdexcept>
 #include <vector>
 
 namespace varnolith {
@@ -112,18 +111,6 @@ TEST(PathTable, BulkRemovalOverALargeTable) {
   table.RemoveIf([](int number, const PathRecord&) { return number % 2 == 0; });
   ASSERT_EQ(table.Count(), kRecords / 2);
   for (int n = 1; n <= table.Count(); ++n) ASSERT_EQ(table[n].X, static_cast<float>(2 * n - 1));
-}
-
-TEST(PathTable, DeleteMovesLaterRecordsDown) {
-  PathTable table;
-  AppendLine(table, 0);
-  AppendLine(table, 10);
-  table.Delete(2);
-  EXPECT_EQ(table.Count(), 3);
-  EXPECT_EQ(Kinds(table), (std::vector<int>{-1, -1, 1}));
-  EXPECT_EQ(table[2].X, 10.0f);
-  EXPECT_THROW(table.Delete(0), std::out_of_range);
-  EXPECT_THROW(table.Delete(4), std::out_of_range);
 }
 
 TEST(PathTable, InsertAtFrontKeepsTheGivenOrder) {

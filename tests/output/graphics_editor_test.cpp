@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/job/after_job.h"
@@ -202,6 +204,20 @@ TEST_F(GraphicsEditor, WithoutWineAWindowsProgramIsNotLoaded) {
   EXPECT_TRUE(window.log.empty());
   EXPECT_EQ(enterPresses, 0);  // the key would land on our own window
   EXPECT_FALSE(job.EditorStartedOnce);
+}
+
+// A failure of the system inside the hand-off shows its error number; an
+// editor that was started is still waited for.
+TEST_F(GraphicsEditor, ARunTimeFailureShowsItsExceptionCode) {
+  InstallIn("winner90");
+  StandIn("winner90/Edigraf.exe");
+  system.PressEnter = [] { throw std::system_error(EIO, std::generic_category()); };
+
+  EXPECT_NE(HandOff(), 0);
+
+  EXPECT_EQ(host.messages, (std::vector<std::string>{"Exception Code  5"}));
+  EXPECT_EQ(dir.Read("ended"), "ended\n");
+  EXPECT_EQ(window.log, (std::vector<std::string>{"hidden", "shown"}));
 }
 
 // A TPA.INI that cannot be written is named in a box, kept as it was, and

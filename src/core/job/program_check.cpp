@@ -1,5 +1,7 @@
 #include "core/job/program_check.h"
 
+#include <algorithm>
+
 #include "core/output/coordinate_format.h"
 #include "core/output/program_plot.h"
 #include "core/platform/file_lookup.h"
@@ -57,8 +59,12 @@ void ReportGouges(JobContext& job, const DrawnRoutes& drawn) {
     job.report.ReportAppend("Not checked for gouges: " + check.Problem);
     return;
   }
-  for (const std::string& line : GougeLines(check, read.Program, job.settings())) {
-    job.ReportWarning(line);
+  const std::vector<std::string> lines = GougeLines(check, read.Program, job.settings());
+  const std::size_t shown = std::min(lines.size(), kGougeLinesInReport);
+  for (std::size_t line = 0; line < shown; ++line) job.ReportWarning(lines[line]);
+  if (lines.size() > shown) {
+    job.ReportWarning("... and " + std::to_string(lines.size() - shown) +
+                      " more routes cut into the part");
   }
 }
 

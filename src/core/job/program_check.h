@@ -34,8 +34,13 @@ ProgramCheck CheckProgramGouges(const ReadProgramResult& program, const DrawnRou
 std::vector<std::string> GougeLines(const ProgramCheck& check, const ReadProgramResult& program,
                                     const Settings& settings);
 
+// Gouge lines a report row shows; a panel of many alike cut-outs would
+// otherwise bury the row, and --check lists them all.
+inline constexpr std::size_t kGougeLinesInReport = 10;
+
 // Reads the job's program back and adds a warning line for each route
-// that cuts into the part.
+// that cuts into the part, the first kGougeLinesInReport of them and then
+// how many more.
 void ReportGouges(JobContext& job, const DrawnRoutes& drawn);
 
 }  // namespace varnolith

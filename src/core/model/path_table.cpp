@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <stdexcept>
-#include <string>
 
 namespace varnolith {
 
@@ -38,14 +36,6 @@ void PathTable::RollBack(Checkpoint checkpoint) {
 void PathTable::ClearSlotAfterLast() {
   records_.resize(static_cast<std::size_t>(count_) + 2);
   records_.back() = PathRecord{};
-}
-
-void PathTable::Delete(int number) {
-  if (number < 1 || number > count_) {
-    throw std::out_of_range("path record " + std::to_string(number) + " does not exist");
-  }
-  records_.erase(records_.begin() + number);
-  --count_;
 }
 
 void PathTable::RemoveEmptySlots() {

@@ -81,9 +81,6 @@ class PathTable {
   // record past the last; slots beyond it go.
   void ClearSlotAfterLast();
 
-  // Removes data record `number` (1..Count()) and moves the records after
-  // it down by one.
-  void Delete(int number);
   // Removes, in one pass, every data record for which remove(number,
   // record) is true; `number` is the record's number before the pass, and
   // the predicate is called once per record in ascending order, so it may

@@ -24,9 +24,7 @@ class DrawnMoves final : public MotionLineSink {
     move.Route = ++route_;
     move.From = move.To = at_ = {x, y};
   }
-  void Line(float /*feed*/, float x, float y) override {
-    Add(ProgramMoveKind::Straight, {x, y});
-  }
+  void Line(float /*feed*/, float x, float y) override { Add(ProgramMoveKind::Straight, {x, y}); }
   void Arc(bool clockwise, float x, float y, float i, float j) override {
     const PointXY from = at_;
     ProgramMove* move =

@@ -1,6 +1,7 @@
 #include "core/output/graphics_editor.h"
 
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "core/base/number_text.h"
@@ -38,6 +39,11 @@ std::string CommandText(const std::vector<std::string>& argv) {
     text += word;
   }
   return text;
+}
+
+// A failure of the system during the hand-off, by its error number.
+void ShowRunTimeError(JobContext& job, const std::system_error& error) {
+  job.host.ShowMessage("Exception Code " + Str(error.code().value()));
 }
 
 // Starts the vendor program and gives it the graphic delay to come up,
@@ -82,7 +88,12 @@ ProcessId StartEdigraf(JobContext& job, const std::string& programDir, const std
     job.host.Sleep(2 * GraphicDelay(job));
     job.EditorStartedOnce = true;
   }
-  if (system.PressEnter) system.PressEnter();
+  try {
+    if (system.PressEnter) system.PressEnter();
+  } catch (const std::system_error& error) {
+    // The editor runs: it is still waited for.
+    ShowRunTimeError(job, error);
+  }
   return editor;
 }
 
@@ -93,12 +104,9 @@ std::string ProductionDirectory(std::string_view destination) {
   return std::string(dir);
 }
 
-}  // namespace
-
-EditorSystem SystemForEditor() { return {SystemSearchPath(), PressEnterKey}; }
-
-ProcessId StartGraphicsEditor(JobContext& job, std::string_view destination,
-                              const EditorSystem& system) {
+// The vendor's rules on the program directory's name.
+ProcessId StartEditorFor(JobContext& job, std::string_view destination,
+                         const EditorSystem& system) {
   const std::string& programDir = job.settings().ProgramDirectory;
   const std::string program = job.LastProgramName;
   const std::string comment = "\"" + job.LastDescription + "\"";
@@ -124,6 +132,21 @@ ProcessId StartGraphicsEditor(JobContext& job, std::string_view destination,
                         system);
   }
   return 0;
+}
+
+}  // namespace
+
+EditorSystem SystemForEditor() { return {SystemSearchPath(), PressEnterKey}; }
+
+ProcessId StartGraphicsEditor(JobContext& job, std::string_view destination,
+                              const EditorSystem& system) {
+  try {
+    return StartEditorFor(job, destination, system);
+  } catch (const std::system_error& error) {
+    // Nothing was started: a failure after the start is handled there.
+    ShowRunTimeError(job, error);
+    return 0;
+  }
 }
 
 }  // namespace varnolith

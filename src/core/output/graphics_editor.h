@@ -26,7 +26,8 @@ EditorSystem SystemForEditor();
 // batch SETCNC.BAT, WINNER90 and GENESIS write the program into the
 // editor's TPA.INI and start Edigraf.exe; GENESIS also names `destination`
 // there. The process to wait for, or 0 when none was started: an ordinary
-// installation starts nothing, and a failure is shown in a message box.
+// installation starts nothing, and a failure is shown in a message box: a
+// failure of the system by its error number ("Exception Code " and Str).
 ProcessId StartGraphicsEditor(JobContext& job, std::string_view destination,
                               const EditorSystem& system = SystemForEditor());
 

@@ -14,8 +14,7 @@
 namespace varnolith {
 namespace {
 
-// A program word: its letters, then its value. (Appending, rather than
-// prepending a literal, also keeps GCC 12's -Wrestrict quiet at -O3.)
+// A program word: its letters, then its value.
 std::string Word(std::string_view letters, std::string_view value) {
   std::string word(letters);
   word += value;
