@@ -1,6 +1,7 @@
 #include "ui/drawing_preview.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace varnolith {
 
@@ -13,7 +14,7 @@ DrawingPreview::DrawingPreview(QWidget* parent)
   showProgram_->setToolTip(
       QStringLiteral("Show the last program written for the drawing over its routes"));
   showProgram_->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));
-  showProgram_->move(6, 4);
+  showProgram_->adjustSize();
   connect(showProgram_, &QCheckBox::toggled, this, [this] {
     ReloadProgram();
     picture_ = QPixmap();
@@ -53,6 +54,10 @@ void DrawingPreview::paintEvent(QPaintEvent*) {
   QPainter(this).drawPixmap(0, 0, picture_);
 }
 
-void DrawingPreview::resizeEvent(QResizeEvent*) { picture_ = QPixmap(); }
+// The toggle sits in the top right corner, clear of the layer legend.
+void DrawingPreview::resizeEvent(QResizeEvent*) {
+  showProgram_->move(std::max(0, width() - showProgram_->width() - 6), 4);
+  picture_ = QPixmap();
+}
 
 }  // namespace varnolith
