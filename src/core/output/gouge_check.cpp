@@ -166,7 +166,7 @@ class DrawnGeometry {
     Visit(p, reach, [&](int index) {
       const Element& e = elements_[static_cast<std::size_t>(index)];
       if (e.route != route) return;
-      found_.push_back({index, NearestOn(e, p)});
+      found_.emplace_back(index, NearestOn(e, p));
       nearest = std::min(nearest, found_.back().second.distance);
     });
     double best = kFar;
